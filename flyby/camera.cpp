@@ -1,0 +1,105 @@
+// The camera output: the viewpoint's position encoded into the host's fixed-point fields.
+#include "flyby/camera.h"
+#include "flyby/camera_words.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "flyby/platform.h"
+#include "flyby/units.h"
+
+CameraAddresses CameraDestinations = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// The simulator's external viewpoint fields.
+static const uintptr_t HOST_LATITUDE_FRACTION = 0x20943D50;
+static const uintptr_t HOST_LATITUDE_INTEGER = 0x20943D54;
+static const uintptr_t HOST_LONGITUDE_FRACTION = 0x20943D58;
+static const uintptr_t HOST_LONGITUDE_INTEGER = 0x20943D5C;
+static const uintptr_t HOST_ALTITUDE_METRES = 0x20943D64;
+
+// Scales of the fields. The quarter circle holds 10001700 units, deliberately not 10001750:
+// the host reads it so.
+static const double HALF_PI = 1.5707963267948966;
+static const double PI = 3.141592653589793;
+static const double LATITUDE_UNITS_PER_QUARTER_CIRCLE = 10001700.0;
+static const double LONGITUDE_UNITS_PER_HALF_CIRCLE = 2147483648.0;  // 2^31
+// A fraction word is the fraction times 2^32 - 1, not 2^32: the host's encoding, which keeps
+// the product below 2^32 for every fraction below 1.
+static const double FRACTION_WORD_SCALE = 4294967295.0;
+static const double WORD_MODULUS = 4294967296.0;        // 2^32
+static const double ALTITUDE_WORD_MODULUS = 65536.0;    // 2^16
+
+void Camera_SetHostDestinations(void)
+{
+    CameraDestinations.LatitudeFraction = reinterpret_cast<volatile uint32_t*>(HOST_LATITUDE_FRACTION);
+    CameraDestinations.LatitudeInteger = reinterpret_cast<volatile uint32_t*>(HOST_LATITUDE_INTEGER);
+    CameraDestinations.LongitudeFraction = reinterpret_cast<volatile uint32_t*>(HOST_LONGITUDE_FRACTION);
+    CameraDestinations.LongitudeInteger = reinterpret_cast<volatile uint32_t*>(HOST_LONGITUDE_INTEGER);
+    CameraDestinations.AltitudeMetres = reinterpret_cast<volatile uint16_t*>(HOST_ALTITUDE_METRES);
+}
+
+double Camera_Fraction(double value)
+{
+    const double magnitude = std::fabs(value);
+    return magnitude - std::trunc(magnitude);
+}
+
+// trunc(value) modulo `modulus`, as a non-negative whole number below it. fmod is exact, so
+// this holds for finite values of any size, and the final conversion never leaves the range
+// of the unsigned result.
+static double WrapWhole(double value, double modulus)
+{
+    double m = std::fmod(std::trunc(value), modulus);
+    if (m < 0.0)
+        m += modulus;
+    return m;
+}
+
+uint32_t Camera_IntegerWord(double scaled)
+{
+    return static_cast<uint32_t>(WrapWhole(scaled, WORD_MODULUS));
+}
+
+// That of |scaled|, so a pair reads as sign and magnitude.
+uint32_t Camera_FractionWord(double scaled)
+{
+    return static_cast<uint32_t>(Camera_Fraction(scaled) * FRACTION_WORD_SCALE);
+}
+
+uint16_t Camera_AltitudeWord(double metres)
+{
+    return static_cast<uint16_t>(WrapWhole(metres, ALTITUDE_WORD_MODULUS));
+}
+
+static bool DestinationsWritable(const CameraAddresses* d)
+{
+    return Platform_CanWrite(d->LatitudeFraction, sizeof *d->LatitudeFraction) &&
+           Platform_CanWrite(d->LatitudeInteger, sizeof *d->LatitudeInteger) &&
+           Platform_CanWrite(d->LongitudeFraction, sizeof *d->LongitudeFraction) &&
+           Platform_CanWrite(d->LongitudeInteger, sizeof *d->LongitudeInteger) &&
+           Platform_CanWrite(d->AltitudeMetres, sizeof *d->AltitudeMetres);
+}
+
+void Camera_WritePosition(const GeoPoint* position)
+{
+    const CameraAddresses* d = &CameraDestinations;
+    if (d->LatitudeFraction == nullptr)
+        return;
+
+    const double latitude = position->Latitude / HALF_PI * LATITUDE_UNITS_PER_QUARTER_CIRCLE;
+    const double longitude = position->Longitude / PI * LONGITUDE_UNITS_PER_HALF_CIRCLE;
+    const double metres = position->Altitude * METRES_PER_FOOT;
+    // A host that is loading or resetting a flight may report values that are not numbers;
+    // there is no place to put such a viewpoint, so it stays where it was.
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(metres))
+        return;
+    // On another host, or another version of it, the fields may not be mapped at all.
+    if (!DestinationsWritable(d))
+        return;
+
+    *d->LatitudeInteger = Camera_IntegerWord(latitude);
+    *d->LatitudeFraction = Camera_FractionWord(latitude);
+    *d->LongitudeInteger = Camera_IntegerWord(longitude);
+    *d->LongitudeFraction = Camera_FractionWord(longitude);
+    *d->AltitudeMetres = Camera_AltitudeWord(metres);
+}

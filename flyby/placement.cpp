@@ -1,0 +1,52 @@
+// Where the viewpoint goes: ahead of the aircraft at a pass start, and aside while travelling.
+#include <cmath>
+
+#include "flyby/camera.h"
+#include "flyby/flyby.h"
+#include "flyby/state.h"
+#include "flyby/units.h"
+#include "geo/geodesy.h"
+
+static const double LATERAL_SHARE = 10.0;   // the lateral offset is LeadDistance / 10.0
+static const double VERTICAL_SHARE = 0.5;   // share of the offset's height that the viewpoint takes
+
+void FlyBy_StartPass(void)
+{
+    const double lead = FlyBy.LeadDistance;
+    LocalOffset offset = {lead / LATERAL_SHARE * FlyBy.PassSide, 0.0, lead};
+    // Travelling anchors the pass on the track; the sideways movement comes from travelling.
+    if (Settings.FlyByTravelling != 0)
+        offset.X = 0.0;
+    Geo_RotateX(&offset, Aircraft.Pitch * RADIANS_PER_DEGREE);
+    Geo_RotateY(&offset, Aircraft.Heading * RADIANS_PER_DEGREE);
+
+    GeoPoint viewpoint;
+    Geo_OffsetToPosition(&Aircraft.Position, &offset, &viewpoint);
+    viewpoint.Altitude = offset.Y * VERTICAL_SHARE * FEET_PER_METRE + Aircraft.Position.Altitude +
+                         Settings.FlyByRelAltitude;
+    Camera_WritePosition(&viewpoint);
+
+    FlyBy.PassAnchor = viewpoint;
+    FlyBy.PassHeading = Aircraft.Heading;
+}
+
+void FlyBy_UpdateTravelling(void)
+{
+    double distance;
+    double bearing;
+    Geo_DistanceBearing(&FlyBy.PassAnchor, &Aircraft.Position, &distance, &bearing);
+
+    // The reach is the setting as stored: a negative one (from the registry) swings the
+    // viewpoint to the other side. A distance that is not a number fails the test.
+    const double reach = Settings.FlyByMinDistance;
+    LocalOffset offset = {0.0, 0.0, 0.0};
+    if (std::fabs(reach) >= distance)
+        offset.X = (reach - distance) * FlyBy.PassSide;
+    // Square to the heading at the pass start, not the current one.
+    Geo_RotateY(&offset, FlyBy.PassHeading * RADIANS_PER_DEGREE);
+
+    GeoPoint viewpoint;
+    Geo_OffsetToPosition(&FlyBy.PassAnchor, &offset, &viewpoint);
+    viewpoint.Altitude = FlyBy.PassAnchor.Altitude;
+    Camera_WritePosition(&viewpoint);
+}

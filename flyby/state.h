@@ -1,0 +1,52 @@
+// The data the fly-by works on: its six settings, its run-time state and the aircraft as
+// sampled from the host. All three are module-wide and live from load to unload.
+#ifndef TAILWISP_FLYBY_STATE_H
+#define TAILWISP_FLYBY_STATE_H
+
+#include <cstdint>
+
+#include "geo/geodesy.h"
+
+// The six settings, named as their registry values. Every value is accepted as it stands:
+// nothing here is range-checked.
+struct FlyBySettings {
+    int32_t FlyByActive;           // 0 off, any other value on
+    int32_t FlyByDuration;         // seconds: time between passes, time scale of the lead distance
+    int32_t FlyByRelAltitude;      // feet, added to the viewpoint's altitude at a pass start
+    int32_t FlyByMinDistance;      // metres: floor of the lead distance, reach of travelling
+    int32_t FlyByCameraPlacement;  // 0 right, 1 left, 2 random per pass, other: keep the side
+    int32_t FlyByTravelling;       // 0 off, any other value on
+};
+
+static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, 0, 0};
+
+// Run-time state of the fly-by; zero at load, never saved.
+struct FlyByState {
+    // The millisecond clock at the previous tick, exact. Elapsed time is the clock's modular
+    // difference, so neither float rounding of large counts nor the 49.7-day wrap of the
+    // clock upsets it.
+    uint32_t LastTickTime;
+    float TickSeconds;    // seconds since the previous tick, at most 1.0
+    float PassCountdown;  // seconds left until the next pass
+    int32_t PassSide;     // +1 right, -1 left, 0 until a pass has chosen one
+    double LeadDistance;  // metres ahead of the aircraft for the current pass
+    GeoPoint PassAnchor;  // the viewpoint as placed at the start of the current pass
+    double PassHeading;   // degrees, the aircraft's heading at the start of the current pass
+};
+
+// The aircraft as sampled on the latest active tick; zero at load.
+struct HostSample {
+    GeoPoint Position;  // radians, radians, feet
+    double Pitch;       // degrees, as the host gives it: positive turns the lead point down
+    double Heading;     // degrees clockwise from north, as the host gives it
+    double Speed;       // the host's airspeed figure; used for the lead distance only
+};
+
+// Module-wide state. Settings: written by the settings load, the menu toggle and the
+// configuration dialog; read by the tick and the placement. FlyBy and Aircraft: written and
+// read by the tick and the placement only.
+extern FlyBySettings Settings;
+extern FlyByState FlyBy;
+extern HostSample Aircraft;
+
+#endif

@@ -1,0 +1,114 @@
+// The fly-by tick: time, the aircraft's sample, the pass countdown and the start of passes.
+#include <cstdint>
+
+#include "flyby/flyby.h"
+#include "flyby/fpu.h"
+#include "flyby/platform.h"
+#include "flyby/state.h"
+#include "flyby/units.h"
+#include "module/host_interface.h"
+
+FlyBySettings Settings = FLYBY_DEFAULT_SETTINGS;
+FlyByState FlyBy;
+HostSample Aircraft;
+
+// The host's variables, looked up in this order on every active tick. ORDER: the indices
+// below name the same entries.
+enum { LATITUDE, LONGITUDE, ALTITUDE, HEADING, PITCH, SPEED, VARIABLE_COUNT };
+static HostVariable Variables[VARIABLE_COUNT] = {
+    {0x47, {}, 0.0, {}},  // latitude, 111130 units per degree
+    {0x48, {}, 0.0, {}},  // longitude, 2^48 units per turn
+    {0x49, {}, 0.0, {}},  // altitude, metres
+    {0x56, {}, 0.0, {}},  // heading, degrees
+    {0x4D, {}, 0.0, {}},  // pitch, degrees
+    {0x3D, {}, 0.0, {}},  // speed
+};
+
+static const double LATITUDE_UNITS_PER_DEGREE = 111130.0;
+static const double LONGITUDE_UNITS_PER_TURN_ROOT = 16777216.0;  // 2^24; a turn is 2^24 * 2^24 units
+static const double DEGREES_PER_TURN = 360.0;
+static const double MILLISECONDS_PER_SECOND = 1000.0;
+static const float MAX_TICK_SECONDS = 1.0f;  // a longer pause counts as one second
+
+// Draws of 0..16384 put the viewpoint left, 16385..32767 right.
+static const int RANDOM_LEFT_MAX = 16384;
+
+enum { PLACEMENT_RIGHT = 0, PLACEMENT_LEFT = 1, PLACEMENT_RANDOM = 2 };
+
+// Asks the host for all six variables. False when the host has not delivered its panel
+// services: calling through a null table would take the host down.
+static bool Sample(void)
+{
+    for (HostVariable& variable : Variables) {
+        const LookupVariableFunction lookup = Host_LookupVariableFunction();
+        if (lookup == nullptr)
+            return false;
+        lookup(&variable);
+    }
+    Aircraft.Position.Latitude = Variables[LATITUDE].Value / LATITUDE_UNITS_PER_DEGREE * RADIANS_PER_DEGREE;
+    Aircraft.Position.Longitude = Variables[LONGITUDE].Value / LONGITUDE_UNITS_PER_TURN_ROOT /
+                                  LONGITUDE_UNITS_PER_TURN_ROOT * DEGREES_PER_TURN * RADIANS_PER_DEGREE;
+    Aircraft.Position.Altitude = Variables[ALTITUDE].Value * FEET_PER_METRE;
+    Aircraft.Heading = Variables[HEADING].Value;
+    Aircraft.Pitch = Variables[PITCH].Value;
+    Aircraft.Speed = Variables[SPEED].Value;
+    return true;
+}
+
+static void ChooseSide(void)
+{
+    switch (Settings.FlyByCameraPlacement) {
+    case PLACEMENT_RIGHT:
+        FlyBy.PassSide = +1;
+        break;
+    case PLACEMENT_LEFT:
+        FlyBy.PassSide = -1;
+        break;
+    case PLACEMENT_RANDOM:
+        FlyBy.PassSide = Platform_Random() <= RANDOM_LEFT_MAX ? -1 : +1;
+        break;
+    default:  // any other value keeps the previous pass's side
+        break;
+    }
+}
+
+static void StartPass(void)
+{
+    // The part of the last tick that went below zero is dropped, not carried over.
+    FlyBy.PassCountdown = static_cast<float>(Settings.FlyByDuration);
+    ChooseSide();
+    // Speed * duration / 3.6 metres, in the host's own order of operations.
+    FlyBy.LeadDistance = Aircraft.Speed * 2 * 1000 / 3600 * Settings.FlyByDuration * 0.5;
+    if (Settings.FlyByMinDistance > FlyBy.LeadDistance)
+        FlyBy.LeadDistance = Settings.FlyByMinDistance;
+    FlyBy_StartPass();
+}
+
+static void Tick(void)
+{
+    // Modular difference of exact counts: right across the clock's wrap.
+    const uint32_t now = Platform_Milliseconds();
+    FlyBy.TickSeconds = static_cast<float>(static_cast<double>(now - FlyBy.LastTickTime) / MILLISECONDS_PER_SECOND);
+    FlyBy.LastTickTime = now;
+    if (FlyBy.TickSeconds > MAX_TICK_SECONDS)
+        FlyBy.TickSeconds = MAX_TICK_SECONDS;
+
+    if (Settings.FlyByActive == 0)
+        return;
+    if (!Sample())
+        return;
+
+    FlyBy.PassCountdown = FlyBy.PassCountdown - FlyBy.TickSeconds;
+    if (FlyBy.PassCountdown < 0.0f)
+        StartPass();
+
+    if (Settings.FlyByTravelling != 0)
+        FlyBy_UpdateTravelling();
+}
+
+void FlyBy_Tick(void)
+{
+    const FpuControl callers = Fpu_EnterDouble();
+    Tick();
+    Fpu_Restore(callers);
+}

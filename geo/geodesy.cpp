@@ -1,0 +1,118 @@
+// Spherical-earth arithmetic of the fly-by camera.
+#include "geo/geodesy.h"
+
+#include <cmath>
+
+static const double Pi = 3.141592653589793;
+static const double HalfPi = 1.5707963267948966;
+static const double TwoPi = 6.283185307179586;
+static const double EarthRadius = 6367310.0;       // metres, sphere of the offset conversion
+// Deliberately 180 / 3.1415926535, not 180 / pi: distances are measured on this figure.
+static const double DegreesPerRadian = 57.29577951471995;
+static const double NauticalMilesPerDegree = 60.0;  // of arc
+static const double MetresPerNauticalMile = 1852.0;
+static const double FullCircle = 360.0;             // degrees
+
+// The angle extractions compare differences with 0 exactly; one that is not a number counts
+// as 0, which `v == 0.0` alone would not give.
+static bool IsZeroOrNan(double v)
+{
+    return !(v < 0.0 || v > 0.0);
+}
+
+void Geo_RotateX(LocalOffset* vector, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double y = vector->Y * c - vector->Z * s;
+    const double z = vector->Y * s + vector->Z * c;
+    vector->Y = y;
+    vector->Z = z;
+}
+
+void Geo_RotateY(LocalOffset* vector, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double x = vector->X * c + vector->Z * s;
+    const double z = vector->Z * c - vector->X * s;
+    vector->X = x;
+    vector->Z = z;
+}
+
+double Geo_AngleYZ(const LocalOffset* p, const LocalOffset* q)
+{
+    const double dy = p->Y - q->Y;
+    const double dz = p->Z - q->Z;
+    if (IsZeroOrNan(dy))
+        return 0.0;
+    return std::atan2(dz, dy) + HalfPi;
+}
+
+double Geo_AngleXZ(const LocalOffset* p, const LocalOffset* q)
+{
+    const double dx = p->X - q->X;
+    const double dz = p->Z - q->Z;
+    if (!IsZeroOrNan(dz))
+        return std::atan2(dx, dz) + Pi;
+    if (!IsZeroOrNan(dx))
+        return std::atan2(dz, dx) + HalfPi;
+    return 0.0;
+}
+
+// The offset is laid on the plane that touches the sphere at the base, carried into the
+// earth-centred frame (+y north pole, +z latitude 0 longitude 0, +x 90 degrees west) by four
+// rotations, and its direction from the centre is read back as a latitude and longitude.
+void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPoint* out)
+{
+    const LocalOffset centre = {0.0, 0.0, 0.0};
+    LocalOffset w = {offset->X, EarthRadius, offset->Z};
+    Geo_RotateX(&w, -HalfPi);
+    Geo_RotateX(&w, base->Latitude);
+    Geo_RotateY(&w, -base->Longitude);
+    Geo_RotateY(&w, Pi);
+
+    const double longitude = -Geo_AngleXZ(&centre, &w);
+    Geo_RotateY(&w, longitude);  // into the half-plane x = 0, z >= 0
+    const double latitude = -Geo_AngleYZ(&centre, &w);
+
+    out->Latitude = latitude;
+    out->Longitude = longitude;
+    out->Altitude = 0.0;
+}
+
+void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing)
+{
+    const double latA = from->Latitude;
+    const double latB = to->Latitude;
+    double dLon = to->Longitude - from->Longitude;
+    // One turn brings any difference of longitudes in -2pi..pi back into -pi..pi.
+    if (std::fabs(dLon) > Pi)
+        dLon = (TwoPi - std::fabs(dLon)) * (-dLon / std::fabs(dLon));
+
+    // Rounding in sin and cos can carry the cosine of identical points just past 1, where acos
+    // has no value, or leave it just below 1, some centimetres off (x87 builds do). Identical
+    // points are 0 m apart; any other cosine is clamped into acos's domain.
+    double cosSigma = std::cos(dLon) * std::cos(latA) * std::cos(latB) + std::sin(latA) * std::sin(latB);
+    if (dLon == 0.0 && latA == latB)
+        cosSigma = 1.0;
+    else if (cosSigma > 1.0)
+        cosSigma = 1.0;
+    else if (cosSigma < -1.0)
+        cosSigma = -1.0;
+    const double sigma = std::acos(cosSigma);
+
+    if (sigma == Pi) {  // antipodes: every course leads there
+        *distance = 0.0;
+        *bearing = 0.0;
+        return;
+    }
+
+    double course = std::acos((std::sin(latB) - std::sin(latA) * std::cos(sigma)) /
+                              (std::cos(latA) * std::sin(sigma))) * DegreesPerRadian;
+    if (dLon < 0.0)
+        course = FullCircle - course;
+
+    *bearing = course;
+    *distance = std::fabs(sigma) * DegreesPerRadian * NauticalMilesPerDegree * MetresPerNauticalMile;
+}

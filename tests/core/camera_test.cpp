@@ -1,0 +1,148 @@
+// The camera output: scales, word pairs, the 16-bit altitude store and the cases in which
+// nothing may be written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+
+#include "flyby/camera.h"
+#include "flyby/camera_words.h"
+#include "tests/fixture/fixture.h"
+
+struct WordCase {
+    double Scaled;
+    uint32_t Integer;   // two's complement
+    uint32_t Fraction;
+};
+
+static void PrintTo(const WordCase& c, std::ostream* os)
+{
+    *os << std::setprecision(17) << c.Scaled;
+}
+
+class CameraWords : public testing::TestWithParam<WordCase> {};
+
+TEST_P(CameraWords, SignAndMagnitude)
+{
+    const WordCase& c = GetParam();
+    EXPECT_EQ(c.Integer, Camera_IntegerWord(c.Scaled)) << "scaled " << c.Scaled;
+    EXPECT_EQ(c.Fraction, Camera_FractionWord(c.Scaled)) << "scaled " << c.Scaled;
+}
+
+// Scaled value, integer word, fraction word.
+INSTANTIATE_TEST_SUITE_P(Cases, CameraWords, testing::Values(
+    WordCase{-1234.25, static_cast<uint32_t>(-1234), 1073741823u},
+    WordCase{1234.25, 1234u, 1073741823u},
+    WordCase{-136713055.25, static_cast<uint32_t>(-136713055), 1073741823u},  // a west longitude
+    WordCase{-4158254240.75, 136713056u, 3221225471u},                        // an east one, -2pi form
+    WordCase{2147483648.0, 0x80000000u, 0u},
+    WordCase{0.5, 0u, 2147483647u},                                           // 2^32 - 1 multiplier
+    WordCase{-0.999999999, 0u, 4294967290u},
+    WordCase{1e300, 0u, 0u},                                                  // huge: wraps, no fault
+    WordCase{-1e300, 0u, 0u},
+    WordCase{4294967296.0 * 3 + 7.5, 7u, 2147483647u}));
+
+TEST(CameraAltitudeWord, WrapsModulo65536)
+{
+    // Metres, word.
+    const struct { double Metres; uint16_t Word; } cases[] = {
+        {304.8, 304}, {-3.048, 0xFFFD}, {76200.0, 10664}, {-0.9, 0}, {65535.9, 65535},
+        {65536.0, 0}, {-65536.5, 0}, {1e300, 0}, {-1e17, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Word, Camera_AltitudeWord(c.Metres)) << "metres " << c.Metres;
+}
+
+class CameraWrite : public testing::Test {
+protected:
+    void SetUp() override { Fixture_Reset(); }
+};
+
+struct PositionCase {
+    double Latitude, Longitude, Altitude;  // radians, radians, feet
+    int32_t LatitudeInteger;
+    uint32_t LatitudeFraction;
+    int32_t LongitudeInteger;
+    uint32_t LongitudeFraction;
+    uint16_t AltitudeMetres;
+};
+
+TEST_F(CameraWrite, EncodesEachField)
+{
+    // Position; the five fields as written.
+    const PositionCase cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0.7853981633974483, 0, 1000, 5000850, 0, 0, 0, 304},
+        {-0.7853981633974483, 0, -10, -5000850, 0, 0, 0, 0xFFFD},
+        {0, 0, 250000, 0, 0, 0, 0, 10664},
+        {0, -1.5707963267948966, 0, 0, 0, -1073741824, 0, 0},
+        {0, -4.71238898038469, 0, 0, 0, 1073741824, 0, 0},  // 90 east in the -2pi form
+        {0, 1.5707963267948966, 0, 0, 0, 1073741824, 0, 0},
+        {0, -6.283185307179586, 0, 0, 0, 0, 0, 0},
+        {0, 3.141592653589793, 0, 0, 0, INT32_MIN, 0, 0},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lat " << c.Latitude << " lon " << c.Longitude << " alt " << c.Altitude);
+        const GeoPoint p = {c.Latitude, c.Longitude, c.Altitude};
+        Camera_WritePosition(&p);
+        const FixtureViewpoint v = Fixture_Viewpoint();
+        EXPECT_EQ(c.LatitudeInteger, v.LatitudeInteger);
+        EXPECT_EQ(c.LatitudeFraction, v.LatitudeFraction);
+        EXPECT_EQ(c.LongitudeInteger, v.LongitudeInteger);
+        EXPECT_EQ(c.LongitudeFraction, v.LongitudeFraction);
+        EXPECT_EQ(c.AltitudeMetres, v.AltitudeMetres);
+    }
+}
+
+TEST_F(CameraWrite, AltitudeStoreLeavesItsNeighboursAlone)
+{
+    const GeoPoint p = {0.1, -0.1, -1e9};
+    Camera_WritePosition(&p);
+    for (int i = 16; i < 20; ++i)
+        EXPECT_EQ(FIXTURE_SENTINEL, FixtureFields[i]) << "byte " << i;
+    for (int i = 22; i < FIXTURE_FIELD_BYTES; ++i)
+        EXPECT_EQ(FIXTURE_SENTINEL, FixtureFields[i]) << "byte " << i;
+}
+
+TEST_F(CameraWrite, WritesNothingWithoutDestinations)
+{
+    CameraDestinations.LatitudeFraction = nullptr;
+    const GeoPoint p = {0.5, 0.5, 500};
+    Camera_WritePosition(&p);
+    EXPECT_TRUE(Fixture_FieldsUntouched());
+}
+
+TEST_F(CameraWrite, WritesNothingWhereMemoryIsNotWritable)
+{
+    Script.Writable = false;
+    const GeoPoint p = {0.5, 0.5, 500};
+    Camera_WritePosition(&p);
+    EXPECT_TRUE(Fixture_FieldsUntouched());
+}
+
+TEST_F(CameraWrite, WritesNothingForValuesThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const GeoPoint cases[] = {
+        {nan, 0, 0}, {0, nan, 0}, {0, 0, nan}, {inf, 0, 0}, {0, -inf, 0}, {0, 0, inf},
+        {1e308, 0, 0},  // finite, but its scaled value is not
+    };
+    for (const GeoPoint& p : cases) {
+        SCOPED_TRACE(testing::Message() << p.Latitude << " " << p.Longitude << " " << p.Altitude);
+        Camera_WritePosition(&p);
+        EXPECT_TRUE(Fixture_FieldsUntouched());
+    }
+}
+
+TEST(CameraDestinations, PointAtTheSimulatorsFields)
+{
+    Camera_SetHostDestinations();
+    EXPECT_EQ(0x20943D50u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeFraction));
+    EXPECT_EQ(0x20943D54u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeInteger));
+    EXPECT_EQ(0x20943D58u, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeFraction));
+    EXPECT_EQ(0x20943D5Cu, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeInteger));
+    EXPECT_EQ(0x20943D64u, reinterpret_cast<uintptr_t>(CameraDestinations.AltitudeMetres));
+    CameraDestinations = CameraAddresses();
+}

@@ -1,0 +1,153 @@
+// Geodesy: rotations, the offset-to-position conversion, distance and bearing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geo/geodesy.h"
+
+static const double PI = 3.141592653589793;
+static const double TWO_PI = 6.283185307179586;
+
+TEST(GeoRotate, ByZeroAndQuarterTurn)
+{
+    LocalOffset v = {1.5, -2.5, 3.5};
+    Geo_RotateX(&v, 0.0);
+    Geo_RotateY(&v, 0.0);
+    EXPECT_EQ(1.5, v.X);
+    EXPECT_EQ(-2.5, v.Y);
+    EXPECT_EQ(3.5, v.Z);
+
+    LocalOffset up = {0.0, 1.0, 0.0};
+    Geo_RotateX(&up, PI / 2);
+    EXPECT_NEAR(0.0, up.X, 1e-16);
+    EXPECT_NEAR(0.0, up.Y, 1e-16);
+    EXPECT_NEAR(1.0, up.Z, 1e-16);
+
+    LocalOffset forward = {0.0, 0.0, 1.0};
+    Geo_RotateY(&forward, PI / 2);
+    EXPECT_NEAR(1.0, forward.X, 1e-16);
+    EXPECT_NEAR(0.0, forward.Y, 1e-16);
+    EXPECT_NEAR(0.0, forward.Z, 1e-16);
+}
+
+// Both rotations must use the old components for both new ones.
+TEST(GeoRotate, UsesOldComponentsForBoth)
+{
+    LocalOffset v = {0.0, 0.0, 1000.0};
+    const double pitch = 10 * 0.01745329251944;
+    Geo_RotateX(&v, pitch);
+    EXPECT_NEAR(-173.648, v.Y, 1e-3);
+    EXPECT_NEAR(984.808, v.Z, 1e-3);
+
+    LocalOffset right = {1000.0, 0.0, 0.0};
+    Geo_RotateY(&right, PI / 2);
+    EXPECT_NEAR(0.0, right.X, 1e-12);
+    EXPECT_NEAR(-1000.0, right.Z, 1e-12);
+}
+
+TEST(GeoAngle, ZeroAndNotANumberDifferencesCountAsZero)
+{
+    const LocalOffset origin = {0.0, 0.0, 0.0};
+    const LocalOffset nan = {NAN, NAN, NAN};
+    EXPECT_EQ(0.0, Geo_AngleYZ(&origin, &origin));
+    EXPECT_EQ(0.0, Geo_AngleYZ(&origin, &nan));
+    EXPECT_EQ(0.0, Geo_AngleXZ(&origin, &origin));
+    EXPECT_EQ(0.0, Geo_AngleXZ(&origin, &nan));
+
+    // dz = 0, dx != 0: atan2(dz, dx) + pi/2, arguments in that order.
+    const LocalOffset east = {1.0, 0.0, 0.0};
+    EXPECT_DOUBLE_EQ(std::atan2(0.0, -1.0) + PI / 2, Geo_AngleXZ(&origin, &east));
+    // dz != 0: atan2(dx, dz) + pi.
+    const LocalOffset north = {0.0, 0.0, 1.0};
+    EXPECT_DOUBLE_EQ(std::atan2(0.0, -1.0) + PI, Geo_AngleXZ(&origin, &north));
+    const LocalOffset up = {0.0, 1.0, 2.0};
+    EXPECT_DOUBLE_EQ(std::atan2(-2.0, -1.0) + PI / 2, Geo_AngleYZ(&origin, &up));
+}
+
+struct OffsetCase {
+    double BaseLatitude, BaseLongitude;  // radians
+    double X, Y, Z;                      // metres east, up, north
+    double Latitude, Longitude;          // radians, expected
+    double Tolerance;                    // radians
+};
+static void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << "base (" << c.BaseLatitude << ", " << c.BaseLongitude << ") offset (" << c.X << ", " << c.Y << ", " << c.Z << ")";
+}
+
+class GeoOffsetToPosition : public testing::TestWithParam<OffsetCase> {};
+
+TEST_P(GeoOffsetToPosition, GivesThePoint)
+{
+    const OffsetCase& c = GetParam();
+    const GeoPoint base = {c.BaseLatitude, c.BaseLongitude, 1234.0};
+    const LocalOffset offset = {c.X, c.Y, c.Z};
+    GeoPoint out = {9.0, 9.0, 9.0};
+    Geo_OffsetToPosition(&base, &offset, &out);
+    EXPECT_NEAR(c.Latitude, out.Latitude, c.Tolerance);
+    EXPECT_NEAR(c.Longitude, out.Longitude, c.Tolerance);
+    EXPECT_EQ(0.0, out.Altitude);
+}
+
+// Base, offset, expected position, tolerance. East longitudes come out 2pi lower.
+INSTANTIATE_TEST_SUITE_P(Cases, GeoOffsetToPosition, testing::Values(
+    OffsetCase{0.5, 0.2, 0, 0, 0, 0.5, 0.2 - TWO_PI, 1e-15},
+    OffsetCase{0.5, -0.2, 0, 0, 0, 0.5, -0.2, 1e-15},
+    OffsetCase{0.5, -0.2, 0, 5000.0, 0, 0.5, -0.2, 1e-15},  // Y plays no part
+    OffsetCase{0.0, -0.5, 0, 0, 1000.0, 0.00015705219186410, -0.5, 1e-15},
+    OffsetCase{0.0, 0.2, 1000.0, 0, 0, 0.0, 0.2 + std::atan(1000 / 6367310.0) - TWO_PI, 1e-14},
+    OffsetCase{0.0, 0.2, 1000.0, -77.0, 0, 0.0, 0.2 + std::atan(1000 / 6367310.0) - TWO_PI, 1e-14}));
+
+struct DistanceCase {
+    double FromLatitude, FromLongitude, ToLatitude, ToLongitude;  // radians
+    double Distance, DistanceTolerance;                           // metres
+    double Bearing, BearingTolerance;                             // degrees; NAN: not checked
+};
+static void PrintTo(const DistanceCase& c, std::ostream* os)
+{
+    *os << "(" << c.FromLatitude << ", " << c.FromLongitude << ") to (" << c.ToLatitude << ", " << c.ToLongitude << ")";
+}
+
+class GeoDistanceBearing : public testing::TestWithParam<DistanceCase> {};
+
+TEST_P(GeoDistanceBearing, Measures)
+{
+    const DistanceCase& c = GetParam();
+    const GeoPoint from = {c.FromLatitude, c.FromLongitude, 0.0};
+    const GeoPoint to = {c.ToLatitude, c.ToLongitude, 0.0};
+    double distance = -1.0;
+    double bearing = -1.0;
+    Geo_DistanceBearing(&from, &to, &distance, &bearing);
+    EXPECT_NEAR(c.Distance, distance, c.DistanceTolerance);
+    if (!std::isnan(c.Bearing)) {
+        EXPECT_NEAR(c.Bearing, bearing, c.BearingTolerance);
+    }
+}
+
+static const double ONE_DEGREE = 1.0 / 57.29577951308232;  // radians
+
+// From, to, distance and tolerance, bearing and tolerance.
+INSTANTIATE_TEST_SUITE_P(Cases, GeoDistanceBearing, testing::Values(
+    // The degree constant is 180 / 3.1415926535, not 180 / pi. Due north the bearing's
+    // cosine may round past 1: no value.
+    DistanceCase{0.0, 0.0, ONE_DEGREE, 0.0, 111120.000003, 1e-6, NAN, 0.0},
+    DistanceCase{0.0, 0.0, 0.0, 0.001, 6366.707, 1e-3, 90.0000000026, 1e-10},
+    DistanceCase{0.0, 0.0, 0.0, -0.001, 6366.707, 1e-3, 269.9999999974, 1e-10},
+    DistanceCase{0.0, 3.1, 0.0, -3.1, 529616.479, 1e-3, 90.0000000026, 1e-10},  // antimeridian
+    DistanceCase{0.5, 0.2 - TWO_PI, 0.5, 0.201, 5587.311, 1e-3, 89.986, 1e-3},   // -2pi form
+    DistanceCase{0.0, 0.0, 0.0, PI, 0.0, 0.0, 0.0, 0.0}));                      // antipodes
+
+TEST(GeoDistanceBearing, IdenticalPointsAreZeroMetresApart)
+{
+    // Points at which cos(lat)^2 + sin(lat)^2 rounds above 1 without the clamp.
+    const double latitudes[] = {0.0, 0.3, 0.5, 0.7853981633974483, 1.2, -0.9};
+    for (double latitude : latitudes) {
+        SCOPED_TRACE(latitude);
+        const GeoPoint p = {latitude, -1.0, 0.0};
+        double distance = -1.0;
+        double bearing = 0.0;
+        Geo_DistanceBearing(&p, &p, &distance, &bearing);
+        EXPECT_EQ(0.0, distance);
+        EXPECT_TRUE(std::isnan(bearing));
+    }
+}

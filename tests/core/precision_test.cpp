@@ -1,0 +1,77 @@
+// The tick computes in double precision whatever the caller left in the x87 control word,
+// and gives the caller's word back. Only the 32-bit build has an x87 control word to test.
+#include <gtest/gtest.h>
+
+#if defined(__i386__)
+
+#include <cstring>
+
+#include "flyby/state.h"
+#include "tests/fixture/fixture.h"
+
+static uint16_t ControlWord(void)
+{
+    uint16_t word;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+static void SetControlWord(uint16_t word)
+{
+    __asm__ volatile("fldcw %0" : : "m"(word));
+}
+
+struct Flight {
+    uint8_t Fields[FIXTURE_FIELD_BYTES];
+    FlyByState State;
+};
+
+// A few passes, travelling on, with the control word set to `word` around every tick.
+static Flight Fly(uint16_t word, uint16_t* wordAfter)
+{
+    Fixture_Reset();
+    Settings.FlyByTravelling = 1;
+    Settings.FlyByDuration = 1;
+    Settings.FlyByMinDistance = 80;
+    const GeoPoint start = {0.61, 2.9, 3000.0};
+    Fixture_SetAircraft(start, 250.0, -4.0, 140.0);
+    const uint16_t callers = ControlWord();
+    for (int i = 0; i < 40; ++i) {
+        Script.Values[0x47] += 12.5;  // the aircraft moves north, about 11 cm a tick
+        SetControlWord(word);
+        Fixture_TickAfter(55);
+        *wordAfter = ControlWord();
+        SetControlWord(callers);
+    }
+    Flight flight;
+    std::memcpy(flight.Fields, FixtureFields, sizeof flight.Fields);
+    flight.State = FlyBy;
+    return flight;
+}
+
+TEST(TickPrecision, SameResultsWhateverTheCallersPrecisionAndRounding)
+{
+    const uint16_t defaultWord = ControlWord();
+    uint16_t after = 0;
+    const Flight reference = Fly(defaultWord, &after);
+
+    // Caller's control word: 24-bit nearest, 24-bit toward zero, 64-bit upward, 53-bit downward.
+    const uint16_t words[] = {
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0000),
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0C00),
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0B00),
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0600),
+    };
+    for (uint16_t word : words) {
+        SCOPED_TRACE(testing::Message() << "control word 0x" << std::hex << word);
+        const Flight flight = Fly(word, &after);
+        EXPECT_EQ(word, after) << "the caller's control word comes back unchanged";
+        EXPECT_EQ(0, std::memcmp(reference.Fields, flight.Fields, sizeof flight.Fields)) << "viewpoint fields";
+        EXPECT_EQ(reference.State.LeadDistance, flight.State.LeadDistance);
+        EXPECT_EQ(reference.State.PassAnchor.Latitude, flight.State.PassAnchor.Latitude);
+        EXPECT_EQ(reference.State.PassAnchor.Longitude, flight.State.PassAnchor.Longitude);
+        EXPECT_EQ(reference.State.PassCountdown, flight.State.PassCountdown);
+    }
+}
+
+#endif
