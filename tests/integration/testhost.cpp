@@ -373,6 +373,7 @@ std::string TestHost_DialogStaticText(HWND dialog)
 static DWORD WINAPI WatchBoxes(void* parameter)
 {
     TestHostBoxWatch* watch = static_cast<TestHostBoxWatch*>(parameter);
+    SetEvent(watch->Running);
     std::vector<HWND> closed;
     while (!watch->Stopping) {
         HWND box = FindDialog(watch->Watched, nullptr);
@@ -394,7 +395,13 @@ void TestHost_StartBoxWatch(TestHostBoxWatch* watch, DWORD thread)
     watch->Watched = thread;
     watch->Stopping = 0;
     watch->Texts.clear();
+    watch->Running = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     watch->Thread = CreateThread(nullptr, 0, WatchBoxes, watch, 0, nullptr);
+    // A thread's start needs the loader lock, which a module's start-up holds: the watch must
+    // be running before the caller loads anything.
+    WaitForSingleObject(watch->Running, INFINITE);
+    CloseHandle(watch->Running);
+    watch->Running = nullptr;
 }
 
 void TestHost_StopBoxWatch(TestHostBoxWatch* watch)

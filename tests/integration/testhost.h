@@ -108,10 +108,12 @@ HWND TestHost_WaitDialog(DWORD thread, const char* caption, int milliseconds);
 std::string TestHost_DialogStaticText(HWND dialog);
 
 // Closes every dialog that `thread` shows, with IDOK, recording each box's static text, from
-// Start until Stop.
+// Start until Stop. Start returns once the watching thread runs, so it may be called right
+// before a LoadLibrary whose start-up shows a box.
 struct TestHostBoxWatch {
     DWORD Watched;
     HANDLE Thread;
+    HANDLE Running;
     volatile LONG Stopping;
     std::vector<std::string> Texts;  // one per box, in order
 };
