@@ -10,12 +10,36 @@
 #include "flyby/state.h"
 #include "hooks/hooks.h"
 #include "module/module.h"
+#include "dialogs/resources/resource_ids.h"
+#include "tests/dialogs/dialog_driver.h"
 #include "tests/fixture/fixture.h"
 #include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
 
 static const size_t LOOKUPS_PER_TICK = 6;  // an active tick asks for six variables
 static const int FOURTH = 3;                // the drop-down the module's pop-up hangs in
 static const int HOST_ITEMS = 2;            // items of each of the test host's drop-downs
+static const double RADIANS_PER_DEGREE = 0.01745329251944;
+
+// A saved setting's text, "<absent>" when there is none, "<not text>" when it is not REG_SZ.
+static std::string Saved(const char* name)
+{
+    const StoredValue value = SettingsKey_Read(name);
+    if (!value.Present)
+        return "<absent>";
+    if (value.Type != REG_SZ || value.Bytes.empty() || value.Bytes.back() != '\0')
+        return "<not text>";
+    return value.Bytes.substr(0, value.Bytes.size() - 1);
+}
+
+static void ExpectSameViewpoint(const FixtureViewpoint& expected, const FixtureViewpoint& actual)
+{
+    EXPECT_EQ(expected.LatitudeInteger, actual.LatitudeInteger);
+    EXPECT_EQ(expected.LatitudeFraction, actual.LatitudeFraction);
+    EXPECT_EQ(expected.LongitudeInteger, actual.LongitudeInteger);
+    EXPECT_EQ(expected.LongitudeFraction, actual.LongitudeFraction);
+    EXPECT_EQ(expected.AltitudeMetres, actual.AltitudeMetres);
+}
 
 // A message that reached one of the host's own hooks, which sit below the module's.
 struct Seen {
@@ -55,7 +79,7 @@ protected:
     {
         ASSERT_TRUE(TestHost_CommitViewpoint());
         TestHost_ResetScript();
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
         Observed.clear();
         Other = TestHost_CreateOtherWindow();
         ObserverSent = SetWindowsHookExA(WH_CALLWNDPROC, ObserveSent, nullptr, GetCurrentThreadId());
@@ -138,10 +162,10 @@ static const FlightStep FLIGHT[] = {
 TEST_F(Host, StartsQuietlyWithTheRegistrysSettingsAndFliesByExactlyAsTheCoreDoes)
 {
     // What the registry holds at start-up, and the same for the core run in this program.
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByDuration", "3"));
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByRelAltitude", "150"));
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByCameraPlacement", "2"));
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByTravelling", "1"));
+    SettingsKey_WriteText("FlyByDuration", "3");
+    SettingsKey_WriteText("FlyByRelAltitude", "150");
+    SettingsKey_WriteText("FlyByCameraPlacement", "2");
+    SettingsKey_WriteText("FlyByTravelling", "1");
     Load();
     EXPECT_TRUE(Boxes.empty()) << Boxes.size() << " message boxes, the first: " << Boxes[0];
     EXPECT_TRUE(TestHost_ViewpointUntouched()) << "start-up wrote the viewpoint";
@@ -157,21 +181,15 @@ TEST_F(Host, StartsQuietlyWithTheRegistrysSettingsAndFliesByExactlyAsTheCoreDoes
     int step = 0;
     for (const FlightStep& s : FLIGHT) {
         SCOPED_TRACE(testing::Message() << "tick " << step++);
-        const double toRadians = 0.01745329251944;
-        Fixture_SetAircraft({s.LatitudeDegrees * toRadians, s.LongitudeDegrees * toRadians, s.AltitudeFeet}, s.Heading,
-                            s.Pitch, s.Speed);
+        Fixture_SetAircraft({s.LatitudeDegrees * RADIANS_PER_DEGREE, s.LongitudeDegrees * RADIANS_PER_DEGREE, s.AltitudeFeet},
+                            s.Heading, s.Pitch, s.Speed);
         std::memcpy(TestHostValues, Script.Values, sizeof TestHostValues);
         Fixture_TickAfter(s.Milliseconds);
         TestHostClock += s.Milliseconds;
         PostMessageA(Main, TICK_MESSAGE, 0, 0);
         TestHost_Pump();
 
-        const FixtureViewpoint expected = Fixture_Viewpoint(), actual = TestHost_Viewpoint();
-        EXPECT_EQ(expected.LatitudeInteger, actual.LatitudeInteger);
-        EXPECT_EQ(expected.LatitudeFraction, actual.LatitudeFraction);
-        EXPECT_EQ(expected.LongitudeInteger, actual.LongitudeInteger);
-        EXPECT_EQ(expected.LongitudeFraction, actual.LongitudeFraction);
-        EXPECT_EQ(expected.AltitudeMetres, actual.AltitudeMetres);
+        ExpectSameViewpoint(Fixture_Viewpoint(), TestHost_Viewpoint());
         EXPECT_TRUE(TestHost_OnlyFieldsWritten()) << "a store outside the viewpoint's fields";
         EXPECT_EQ(static_cast<int>(Script.Lookups.size()), TestHostLookups);
     }
@@ -182,7 +200,7 @@ TEST_F(Host, StartsQuietlyWithTheRegistrysSettingsAndFliesByExactlyAsTheCoreDoes
 
 TEST_F(Host, AFlyBySwitchedOffInTheRegistryStaysOff)
 {
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByActive", "0"));
+    SettingsKey_WriteText("FlyByActive", "0");
     Load();
     EXPECT_FALSE(Active());
     SendMessageA(Main, WM_INITMENU, 0, 0);
@@ -201,18 +219,18 @@ TEST_F(Host, UnloadingSavesTheSixSettings)
     } cases[] = {{0, "1"}, {1, "0"}, {2, "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Toggles << " toggles");
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
         Load();
         for (int i = 0; i < c.Toggles; ++i)
             SendMessageA(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
-        EXPECT_EQ("<absent>", TestHost_ReadSetting("FlyByActive")) << "saved before the unload";
+        EXPECT_FALSE(SettingsKey_Exists()) << "saved before the unload";
         Unload();
-        EXPECT_EQ(c.Active, TestHost_ReadSetting("FlyByActive"));
-        EXPECT_EQ("10", TestHost_ReadSetting("FlyByDuration"));
-        EXPECT_EQ("0", TestHost_ReadSetting("FlyByRelAltitude"));
-        EXPECT_EQ("50", TestHost_ReadSetting("FlyByMinDistance"));
-        EXPECT_EQ("0", TestHost_ReadSetting("FlyByCameraPlacement"));
-        EXPECT_EQ("0", TestHost_ReadSetting("FlyByTravelling"));
+        EXPECT_EQ(c.Active, Saved("FlyByActive"));
+        EXPECT_EQ("10", Saved("FlyByDuration"));
+        EXPECT_EQ("0", Saved("FlyByRelAltitude"));
+        EXPECT_EQ("50", Saved("FlyByMinDistance"));
+        EXPECT_EQ("0", Saved("FlyByCameraPlacement"));
+        EXPECT_EQ("0", Saved("FlyByTravelling"));
         TestHost_DestroyWindow(Main);
         Main = nullptr;
     }
@@ -399,4 +417,82 @@ TEST_F(Host, TheMenuEntryIsAddedOnceAndItsCheckMarkFollowsTheToggle)
         EXPECT_EQ(o.Checked, Checked());
         EXPECT_EQ(initMenus + 1, TestHost_WindowLog(Main)->InitMenus) << "WM_INITMENU reaches the host";
     }
+}
+
+// ---- The dialogs ----------------------------------------------------------------------------
+
+static INT_PTR SendConfigure(HWND main)
+{
+    SendMessageA(main, WM_COMMAND, IDM_CONFIGURE, 0);
+    return 0;
+}
+
+static INT_PTR PostAbout(HWND main)
+{
+    PostMessageA(main, WM_COMMAND, IDM_ABOUT, 0);
+    TestHost_Pump();
+    return 0;
+}
+
+TEST_F(Host, ADialogChangeReachesTheNextTickAndTheRegistryOnlyAtUnload)
+{
+    Load();
+    HWND owner = nullptr;
+    Driver_Run(SendConfigure, Main, "Tailwisp Configuration", [&owner](HWND dialog) {
+        owner = GetWindow(dialog, GW_OWNER);
+        Driver_Type(dialog, IDC_DURATION, "4");
+        Driver_Type(dialog, IDC_REL_ALTITUDE, "-20");
+        Driver_Type(dialog, IDC_MIN_DISTANCE, "-75");
+        Driver_Click(dialog, IDC_ALWAYS_LEFT);
+        Driver_Click(dialog, IDC_TRAVELLING);
+        Driver_Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Main, owner) << "the dialog's owner";
+    EXPECT_EQ(1, TestHost_WindowLog(Main)->Commands) << "a sent command still reaches the window";
+    EXPECT_FALSE(SettingsKey_Exists()) << "the dialog wrote the registry";
+
+    // The next tick flies with the new settings, as the core does with them.
+    Fixture_Reset();
+    Settings = {1, 4, -20, 75, 1, 1};
+    Fixture_SetAircraft({-33.9 * RADIANS_PER_DEGREE, 151.2 * RADIANS_PER_DEGREE, 3000}, 270, -4, 180);
+    std::memcpy(TestHostValues, Script.Values, sizeof TestHostValues);
+    Fixture_TickAfter(250);
+    TestHostClock = 250;
+    PostMessageA(Main, TICK_MESSAGE, 0, 0);
+    TestHost_Pump();
+    ExpectSameViewpoint(Fixture_Viewpoint(), TestHost_Viewpoint());
+
+    PostMessageA(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
+    TestHost_Pump();
+    Unload();
+    // name, saved text
+    const struct {
+        const char* Name;
+        const char* Text;
+    } saved[] = {{"FlyByActive", "0"},      {"FlyByDuration", "4"},        {"FlyByRelAltitude", "-20"},
+                 {"FlyByMinDistance", "75"}, {"FlyByCameraPlacement", "1"}, {"FlyByTravelling", "1"}};
+    for (const auto& value : saved)
+        EXPECT_EQ(value.Text, Saved(value.Name)) << value.Name;
+}
+
+TEST_F(Host, TheAboutBoxOpensOverTheMainWindowAndTheFlyByGoesOnMeanwhile)
+{
+    Load();
+    HWND owner = nullptr;
+    int lookupsWhileOpen = 0;
+    Driver_Run(PostAbout, Main, "About Tailwisp...", [&](HWND dialog) {
+        owner = GetWindow(dialog, GW_OWNER);
+        // The box's own message loop takes the host's queue, tick included.
+        TestHostClock = 100;
+        PostMessageA(Main, TICK_MESSAGE, 0, 0);
+        for (int waited = 0; waited < 5000 && lookupsWhileOpen == 0; waited += 10) {
+            Sleep(10);
+            lookupsWhileOpen = InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&TestHostLookups), 0, 0);
+        }
+        Driver_Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Main, owner);
+    EXPECT_EQ(static_cast<int>(LOOKUPS_PER_TICK), lookupsWhileOpen);
+    EXPECT_EQ(1, TestHost_WindowLog(Main)->Ticks);
+    EXPECT_EQ(0, TestHost_WindowLog(Main)->Commands) << "a posted command reached the window";
 }
