@@ -1,7 +1,6 @@
 // Text and number conversions of the settings: the atol rule without undefined behaviour.
 #include "settings/conversion.h"
 
-#include <cstdio>
 
 static const uint32_t INT32_MAX_MAGNITUDE = 0x7FFFFFFFu;  // 2^31 - 1
 
@@ -45,9 +44,22 @@ int32_t Conversion_Absolute(int32_t value)
     return value < 0 ? AsSigned(0u - bits) : value;
 }
 
+// The text that sprintf's "%d" gives, written out by hand: on Windows the C library's
+// formatter would bring some 21 KB of MinGW's C99 printf into a module that formats only this.
 void Conversion_NumberToText(int32_t value, char* text, size_t capacity)
 {
-    std::snprintf(text, capacity, "%d", static_cast<int>(value));
+    char number[CONVERSION_NUMBER_CHARS];
+    char* digits = number + sizeof number;
+    *--digits = '\0';
+    // The magnitude in unsigned arithmetic, where -2147483648 has one.
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        *--digits = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--digits = '-';
+    Conversion_BytesToText(digits, static_cast<size_t>(number + sizeof number - digits), text, capacity);
 }
 
 void Conversion_BytesToText(const void* bytes, size_t count, char* text, size_t capacity)

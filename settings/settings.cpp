@@ -1,7 +1,7 @@
 // The six settings' load at attach and save at detach, as decimal texts under one key.
 #include "settings/settings.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "flyby/state.h"
 #include "settings/conversion.h"
@@ -26,8 +26,8 @@ static const struct {
 
 static void Address(RegistryRequest* request, const char* valueName)
 {
-    std::snprintf(request->KeyPath, sizeof request->KeyPath, "%s", KEY_PATH);
-    std::snprintf(request->ValueName, sizeof request->ValueName, "%s", valueName);
+    Conversion_BytesToText(KEY_PATH, sizeof KEY_PATH, request->KeyPath, sizeof request->KeyPath);
+    Conversion_BytesToText(valueName, std::strlen(valueName) + 1, request->ValueName, sizeof request->ValueName);
 }
 
 void Settings_Load(void)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,6 +87,20 @@ TEST(NumberToText, WritesPercentDAndReadsBack)
         Conversion_NumberToText(c.Value, text, sizeof text);
         EXPECT_STREQ(c.Text, text) << "value " << c.Value;
         EXPECT_EQ(c.Value, Conversion_TextToNumber(text)) << "text " << text;
+    }
+}
+
+// The hand-written formatter against the C library's "%d" itself.
+TEST(NumberToText, SameTextAsSprintf)
+{
+    const int32_t values[] = {1, -1, 9, -9, 10, 99, 100, -101, 65535, 1000000, -999999999, 1000000000,
+                              MAX32 - 1, MIN32 + 1, 2017683, -42};
+    for (int32_t value : values) {
+        char expected[CONVERSION_NUMBER_CHARS];
+        std::snprintf(expected, sizeof expected, "%d", static_cast<int>(value));
+        char text[CONVERSION_NUMBER_CHARS];
+        Conversion_NumberToText(value, text, sizeof text);
+        EXPECT_STREQ(expected, text) << "value " << value;
     }
 }
 
