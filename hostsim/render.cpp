@@ -22,7 +22,8 @@ struct Camera {
 };
 struct Triangle {
     double X[3], Y[3];  // pixels
-    double Depth;       // mean distance along the camera's axis, metres
+    double Z[3];        // distance along the camera's axis, metres
+    double Depth;       // mean of Z: the drawing order of the ground's pieces
     Rgb Colour;
 };
 }
@@ -143,7 +144,10 @@ static double Edge(double ax, double ay, double bx, double by, double px, double
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
-static void Fill(Image* image, const Triangle& t)
+// Fills the triangle. With a depth buffer (one entry per pixel, metres, +infinity where
+// nothing is drawn yet) only the pixels nearer than what is there are painted; depth is
+// interpolated as 1/z, which is linear on the screen.
+static void Fill(Image* image, const Triangle& t, std::vector<float>* depth = nullptr)
 {
     const double area = Edge(t.X[0], t.Y[0], t.X[1], t.Y[1], t.X[2], t.Y[2]);
     if (area == 0.0)
@@ -158,8 +162,16 @@ static void Fill(Image* image, const Triangle& t)
             const double w0 = Edge(t.X[1], t.Y[1], t.X[2], t.Y[2], px, py) / area;
             const double w1 = Edge(t.X[2], t.Y[2], t.X[0], t.Y[0], px, py) / area;
             const double w2 = 1.0 - w0 - w1;
-            if (w0 >= 0.0 && w1 >= 0.0 && w2 >= 0.0)
-                Put(image, x, y, t.Colour);
+            if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0)
+                continue;
+            if (depth != nullptr) {
+                const float z = static_cast<float>(1.0 / (w0 / t.Z[0] + w1 / t.Z[1] + w2 / t.Z[2]));
+                float& nearest = (*depth)[static_cast<size_t>(y) * static_cast<size_t>(image->Width) + static_cast<size_t>(x)];
+                if (z >= nearest)
+                    continue;
+                nearest = z;
+            }
+            Put(image, x, y, t.Colour);
         }
 }
 
@@ -232,6 +244,7 @@ static void WorldTriangle(std::vector<Triangle>* list, const Camera& c, Vec3 a, 
         if (v[i].Z < NEAR_METRES)
             return;
         Project(c, v[i], &t.X[i], &t.Y[i]);
+        t.Z[i] = v[i].Z;
     }
     t.Depth = (v[0].Z + v[1].Z + v[2].Z) / 3.0;
     // Light from above and behind the viewer: faces turned toward it are brighter.
@@ -267,7 +280,7 @@ static void Aircraft(std::vector<Triangle>* list, const Camera& c, const FlightS
     const double s = span / 11.0;  // the model is drawn for an 11 m span
     auto w = [&](double x, double y, double z) { return BodyToWorld(a, at, Vec3{x * s, y * s, z * s}); };
     // Fuselage: from the nose to its widest section 3 m back, then tapering to the tail.
-    const Vec3 section[4] = {w(0.6, 0, 1.0), w(0, 0.7, 1.0), w(-0.6, 0, 1.0), w(0, -0.6, 1.0)};
+    const Vec3 section[4] = {w(0.7, 0, 1.0), w(0, 0.9, 1.0), w(-0.7, 0, 1.0), w(0, -0.7, 1.0)};
     for (int i = 0; i < 4; ++i) {
         WorldTriangle(list, c, w(0, 0, 4.0), section[i], section[(i + 1) % 4], BODY);
         WorldTriangle(list, c, section[i], section[(i + 1) % 4], w(0, 0.2, -4.0), BODY);
@@ -356,16 +369,15 @@ void Render_Camera(Image* image, const Scenario& scenario, const FlightState& ai
         Grid(image, c, groundY);
     std::vector<Triangle> triangles;
     Runway(&triangles, c, scenario, eye);
-    std::vector<Triangle> plane;
-    Aircraft(&plane, c, aircraft, target, scenario.SpanMetres);
-    // The ground's pieces first, then the aircraft, each far to near.
-    auto farFirst = [](const Triangle& a, const Triangle& b) { return a.Depth > b.Depth; };
-    std::sort(triangles.begin(), triangles.end(), farFirst);
-    std::sort(plane.begin(), plane.end(), farFirst);
+    // The ground's pieces far to near, then the aircraft over them through a depth buffer.
+    std::sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) { return a.Depth > b.Depth; });
     for (const Triangle& t : triangles)
         Fill(image, t);
+    std::vector<Triangle> plane;
+    Aircraft(&plane, c, aircraft, target, scenario.SpanMetres);
+    std::vector<float> depth(static_cast<size_t>(image->Width) * static_cast<size_t>(image->Height), INFINITY);
     for (const Triangle& t : plane)
-        Fill(image, t);
+        Fill(image, t, &depth);
     // A far aircraft is smaller than a pixel: mark it so it can be found.
     double x, y;
     const Vec3 v = View(c, target);
