@@ -197,11 +197,10 @@ HMENU TestHost_CreateMenuBar(int dropdowns)
 static HWND CreateHostWindow(const char* className)
 {
     RegisterClasses();
-    HWND window = CreateWindowExA(0, className, "Tailwisp test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                                  TestHost_CreateMenuBar(DROPDOWN_COUNT), GetModuleHandleA(nullptr), nullptr);
-    if (window != nullptr)
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-    return window;
+    // Left hidden: under a virtual display without a window manager, Wine waits two seconds
+    // for every visible top-level window to be withdrawn again.
+    return CreateWindowExA(0, className, "Tailwisp test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                           TestHost_CreateMenuBar(DROPDOWN_COUNT), GetModuleHandleA(nullptr), nullptr);
 }
 
 HWND TestHost_CreateMainWindow(void) { return CreateHostWindow(MAIN_CLASS); }
