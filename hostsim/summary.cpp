@@ -26,7 +26,10 @@ static PassSummary StartSummary(const TraceRow& row)
     pass.Number = row.Pass;
     pass.StartSeconds = row.Seconds;
     pass.SpeedKnots = row.SpeedKnots;
-    pass.LeadMetres = Summary_Distance(row.AircraftLatitude, row.AircraftLongitude, row.View.Latitude, row.View.Longitude);
+    // Along the track: the module's lead distance (times the cosine of the pitch).
+    const EastNorth toView = Earth_Offset(row.AircraftLatitude, row.AircraftLongitude, row.View.Latitude, row.View.Longitude);
+    const double h = row.Heading * RADIANS_PER_DEGREE;
+    pass.LeadMetres = toView.East * std::sin(h) + toView.North * std::cos(h);
     pass.ClosestMetres = INFINITY;
     return pass;
 }
@@ -68,7 +71,7 @@ std::vector<PassSummary> Summary_Passes(const std::vector<TraceRow>& rows)
 
 void Summary_Print(FILE* file, const std::vector<PassSummary>& passes)
 {
-    std::fprintf(file, "%5s %9s %7s %9s %10s %7s %6s %9s %7s\n", "pass", "start s", "speed", "lead m",
+    std::fprintf(file, "%5s %9s %7s %9s %10s %7s %6s %9s %7s\n", "pass", "start s", "speed", "ahead m",
                  "closest m", "at s", "side", "height m", "turn");
     for (const PassSummary& p : passes) {
         std::fprintf(file, "%5d %9.2f %7.1f %9.1f %10.1f %7.2f %6s %+9.1f %6.0f%s\n", p.Number, p.StartSeconds,

@@ -14,7 +14,7 @@ struct PassSummary {
     double EndSeconds;       // time of its last tick
     bool Complete;           // the next pass started (the last pass of a run is cut short)
     double SpeedKnots;       // at the start
-    double LeadMetres;       // horizontal distance from the aircraft to the viewpoint at the start
+    double LeadMetres;       // how far ahead along the track the viewpoint was put, metres
     double ClosestMetres;    // least horizontal distance between aircraft and viewpoint
     double ClosestSeconds;   // when
     int Side;                // +1 the viewpoint was right of the track then, -1 left

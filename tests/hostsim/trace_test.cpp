@@ -95,7 +95,7 @@ TEST(Summary, ClosestApproachSideAndHeight)
     ASSERT_EQ(2u, passes.size());
     EXPECT_TRUE(passes[0].Complete);
     EXPECT_FALSE(passes[1].Complete);
-    EXPECT_NEAR(std::hypot(30.0, 250.0), passes[0].LeadMetres, 0.01);
+    EXPECT_NEAR(250.0, passes[0].LeadMetres, 0.01);
     EXPECT_NEAR(30.0, passes[0].ClosestMetres, 0.01);
     EXPECT_EQ(10.0, passes[0].ClosestSeconds);
     EXPECT_EQ(+1, passes[0].Side);
