@@ -45,6 +45,8 @@ static const char USAGE[] =
     "  --open-menu          interactive: open Views > Tail&wisp after --after seconds\n"
     "  --after S            (1.5)\n"
     "  --quit-after S       interactive: end the program after S seconds, whatever is open\n"
+    "  --screenshot FILE    interactive: just before --quit-after ends it, save the screen\n"
+    "                       around the window (menus and dialogs included) as a PPM file\n"
     "  --help               this text\n";
 
 static const uint32_t TICK_MILLISECONDS = 55;          // the host ticks about 18 times a second
@@ -58,6 +60,7 @@ static const int CAMERA_WIDTH = 480, CAMERA_HEIGHT = 300;
 static const int CLIENT_WIDTH = MAP_SIZE + CAMERA_WIDTH, CLIENT_HEIGHT = MAP_SIZE;
 // A headless frame: a smaller map beside the camera view.
 static const int FRAME_MAP_SIZE = 300;
+static const double FRAME_MAP_MIN_METRES = 600.0;
 
 // The host's own menu commands.
 enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA };
@@ -76,6 +79,7 @@ struct Options {
     bool OpenMenu = false;
     double After = 1.5;
     double QuitAfter = 0.0;
+    std::string Screenshot;
 };
 
 // The run, written by the main loop and the tick handler on the user-interface thread.
@@ -132,6 +136,8 @@ static bool ParseOptions(int argc, char** argv, Options* o, bool* help)
             o->OpenMenu = true;
         } else if (arg == "--out" && hasValue) {
             o->OutFolder = argv[++i];
+        } else if (arg == "--screenshot" && hasValue) {
+            o->Screenshot = argv[++i];
         } else if (arg == "--modules" && hasValue) {
             o->ModulesFolder = argv[++i];
         } else if (arg == "--set" && hasValue) {
@@ -183,7 +189,9 @@ static void WriteFrame(void)
     Image frame = Image_Make(FRAME_MAP_SIZE + CAMERA_WIDTH, CAMERA_HEIGHT);
     Image map = Image_Make(FRAME_MAP_SIZE, FRAME_MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten);
+    // The map follows the aircraft, about 30 s of flight across, so that a pass fills it.
+    const double across = std::fmax(FRAME_MAP_MIN_METRES, HostAircraft.SpeedKnots * 1852.0 / 3600.0 * 30.0);
+    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten, across);
     Render_Camera(&camera, Flight, HostAircraft, View, ViewWritten);
     Image_Paste(&frame, map, 0, 0);
     Image_Paste(&frame, camera, FRAME_MAP_SIZE, 0);
@@ -363,6 +371,9 @@ static void OnScriptTimer(HWND window)
             keys[i].ki.wVk = sequence[i][0];
             keys[i].ki.dwFlags = sequence[i][1];
         }
+        // Menus with a drop shadow are layered windows, which a grab of the X display shows
+        // black; for this session only, menus go without.
+        SystemParametersInfoA(SPI_SETDROPSHADOW, 0, nullptr, 0);
         SetForegroundWindow(window);
         SendInput(6, keys, sizeof keys[0]);
     }
@@ -493,11 +504,50 @@ static int Headless(HWND window)
     return passes.empty() ? 1 : 0;
 }
 
+// The screen from the window's top left corner, as the display shows it: the window with
+// whatever menu or dialog lies over it.
+static bool Screenshot(HWND window, const std::string& path)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bgrx(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgrx.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (rows != height)
+        return false;
+    Image image = Image_Make(width, height);
+    for (size_t i = 0, j = 0; i < bgrx.size(); i += 4, j += 3) {
+        image.Pixels[j] = bgrx[i + 2];
+        image.Pixels[j + 1] = bgrx[i + 1];
+        image.Pixels[j + 2] = bgrx[i];
+    }
+    return Image_WritePpm(image, path);
+}
+
 // --quit-after: the end of a scripted interactive run, whatever dialog or menu is open.
-static DWORD WINAPI QuitLater(LPVOID)
+static DWORD WINAPI QuitLater(LPVOID parameter)
 {
     Sleep(static_cast<DWORD>(Run.QuitAfter * 1000.0));
+    if (!Run.Screenshot.empty() && !Screenshot(static_cast<HWND>(parameter), Run.Screenshot))
+        std::fprintf(stderr, "hostsim: cannot save the screenshot %s\n", Run.Screenshot.c_str());
     std::fflush(stdout);
+    std::fflush(stderr);
     ExitProcess(0);
 }
 
@@ -510,7 +560,7 @@ static int Interactive(HWND window)
     if (!Run.Choose.empty() || Run.OpenMenu)
         SetTimer(window, TIMER_SCRIPT, static_cast<UINT>(Run.After * 1000.0), nullptr);
     if (Run.QuitAfter > 0.0)
-        CloseHandle(CreateThread(nullptr, 0, QuitLater, nullptr, 0, nullptr));
+        CloseHandle(CreateThread(nullptr, 0, QuitLater, window, 0, nullptr));
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -431,24 +431,31 @@ void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& v
 }
 
 void Render_Map(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,
-                const Viewpoint& view, bool viewWritten)
+                const Viewpoint& view, bool viewWritten, double followMetres)
 {
-    const double scale = std::min(image->Width, image->Height) / scene.MetresAcross;  // pixels per metre
+    const double across = followMetres > 0.0 ? followMetres : scene.MetresAcross;
+    const double scale = std::min(image->Width, image->Height) / across;  // pixels per metre
+    const EastNorth centre = followMetres > 0.0
+        ? Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, aircraft.Latitude, aircraft.Longitude)
+        : EastNorth{0.0, 0.0};
     auto px = [&](const EastNorth& p, double* x, double* y) {
-        *x = image->Width * 0.5 + p.East * scale;
-        *y = image->Height * 0.5 - p.North * scale;
+        *x = image->Width * 0.5 + (p.East - centre.East) * scale;
+        *y = image->Height * 0.5 - (p.North - centre.North) * scale;
     };
     for (int y = 0; y < image->Height; ++y)
         for (int x = 0; x < image->Width; ++x)
             Put(image, x, y, MAP_BACKGROUND);
     // A grid of round kilometres (or hundreds of metres on a small map).
-    const double spacing = scene.MetresAcross > 5000.0 ? 1000.0 * std::ceil(scene.MetresAcross / 10000.0) : 100.0;
-    for (double at = 0.0; at * scale < image->Width; at += spacing)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            const double x = image->Width * 0.5 + sign * at * scale, y = image->Height * 0.5 + sign * at * scale;
-            Line(image, x, 0, x, image->Height, MAP_GRID);
-            Line(image, 0, y, image->Width, y, MAP_GRID);
-        }
+    const double spacing = across > 5000.0 ? 1000.0 * std::ceil(across / 10000.0) : 100.0;
+    const double firstEast = std::floor((centre.East - across) / spacing) * spacing;
+    const double firstNorth = std::floor((centre.North - across) / spacing) * spacing;
+    for (double k = 0.0; k * spacing <= 2.0 * across + spacing; k += 1.0) {
+        double x, y, unused;
+        px(EastNorth{firstEast + k * spacing, 0.0}, &x, &unused);
+        px(EastNorth{0.0, firstNorth + k * spacing}, &unused, &y);
+        Line(image, x, 0, x, image->Height, MAP_GRID);
+        Line(image, 0, y, image->Width, y, MAP_GRID);
+    }
     if (scenario.HasRunway) {
         const EastNorth c = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, scenario.RunwayLatitude, scenario.RunwayLongitude);
         const double h = scenario.RunwayHeading * RADIANS_PER_DEGREE;

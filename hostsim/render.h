@@ -49,8 +49,9 @@ MapScene Map_Plan(const Scenario& scenario, double stepSeconds);
 void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& view, bool passStart);
 
 // The map, north up: planned track, flown track, anchors, the aircraft and the viewpoint
-// with the sight line between them.
+// with the sight line between them. With `followMetres` > 0 the map is that many metres
+// across, centred on the aircraft; with 0 it shows the whole planned track.
 void Render_Map(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,
-                const Viewpoint& view, bool viewWritten);
+                const Viewpoint& view, bool viewWritten, double followMetres = 0.0);
 
 #endif
