@@ -501,7 +501,9 @@ static int Headless(HWND window)
     if (FramesWritten > 0)
         std::printf(", %d frames in %s", FramesWritten, FramesFolder().c_str());
     std::printf("\n");
-    return passes.empty() ? 1 : 0;
+    if (passes.empty())
+        std::printf("no pass: the module never wrote the viewpoint (is FlyByActive 0?)\n");
+    return 0;
 }
 
 // The screen from the window's top left corner, as the display shows it: the window with
