@@ -105,19 +105,14 @@ static bool Number(const char* text, double* value)
     return end != text && *end == '\0' && std::isfinite(*value) && *value >= 0.0;
 }
 
-static bool ParseSet(const std::string& text, ScenarioSetting* setting)
+static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::string* error)
 {
     const size_t equals = text.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
+        *error = "expected NAME=VALUE";
         return false;
-    // A one-line scenario holding the setting gets the same checks as a scenario file.
-    Scenario parsed;
-    std::string error;
-    const std::string line = "start 0 0 0 0\nleg 1 speed 1\nsetting " + text.substr(0, equals) + " " + text.substr(equals + 1) + "\n";
-    if (!Scenario_Parse(line, "--set", &parsed, &error) || parsed.Settings.size() != 1)
-        return false;
-    *setting = parsed.Settings[0];
-    return true;
+    }
+    return Scenario_ParseSetting(text.substr(0, equals), text.substr(equals + 1), setting, error);
 }
 
 // False, with the problem on stderr, for a command line that cannot be run.
@@ -142,8 +137,9 @@ static bool ParseOptions(int argc, char** argv, Options* o, bool* help)
             o->ModulesFolder = argv[++i];
         } else if (arg == "--set" && hasValue) {
             ScenarioSetting setting;
-            if (!ParseSet(argv[++i], &setting)) {
-                std::fprintf(stderr, "hostsim: --set %s: expected NAME=INTEGER with one of the six setting names\n", argv[i]);
+            std::string error;
+            if (!ParseSet(argv[++i], &setting, &error)) {
+                std::fprintf(stderr, "hostsim: --set %s: %s\n", argv[i], error.c_str());
                 return false;
             }
             o->Sets.push_back(setting);

@@ -129,21 +129,33 @@ static bool ParseRunway(Reader& r, Scenario* s)
     return s->HasRunway;
 }
 
+bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
+                           std::string* error)
+{
+    bool known = false;
+    for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
+        known = known || name == candidate.Name;
+    if (!known) {
+        *error = "unknown setting \"" + name + "\" (FlyByActive, FlyByDuration, FlyByRelAltitude, "
+                 "FlyByMinDistance, FlyByCameraPlacement or FlyByTravelling)";
+        return false;
+    }
+    setting->Name = name;
+    if (!ToInteger(value, &setting->Value)) {
+        *error = "value \"" + value + "\" of " + name + " is not a 32-bit integer";
+        return false;
+    }
+    return true;
+}
+
 static bool ParseSetting(const Line& line, Reader& r, Scenario* s)
 {
     if (!r.Count(3, "setting NAME VALUE"))
         return false;
-    const std::string& name = line.Words[1];
-    bool known = false;
-    for (const SettingName& setting : SCENARIO_SETTING_NAMES)
-        known = known || name == setting.Name;
-    if (!known)
-        return r.Fail("unknown setting \"" + name + "\" (FlyByActive, FlyByDuration, FlyByRelAltitude, "
-                      "FlyByMinDistance, FlyByCameraPlacement or FlyByTravelling)");
     ScenarioSetting setting;
-    setting.Name = name;
-    if (!ToInteger(line.Words[2], &setting.Value))
-        return r.Fail("value \"" + line.Words[2] + "\" of " + name + " is not a 32-bit integer");
+    std::string problem;
+    if (!Scenario_ParseSetting(line.Words[1], line.Words[2], &setting, &problem))
+        return r.Fail(problem);
     s->Settings.push_back(setting);
     return true;
 }

@@ -62,6 +62,11 @@ static const SettingName SCENARIO_SETTING_NAMES[] = {
     {"FlyByMinDistance", 50}, {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 0},
 };
 
+// Reads "NAME VALUE" words of a setting (a scenario's line, or --set NAME=VALUE): NAME one of
+// the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
+bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
+                           std::string* error);
+
 // The value a scenario (or, failing that, the module's default) gives the named setting.
 long Scenario_Setting(const Scenario& scenario, const char* name);
 
