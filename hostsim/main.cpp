@@ -12,42 +12,13 @@
 
 #include "hostsim/flight.h"
 #include "hostsim/host.h"
+#include "hostsim/options.h"
 #include "hostsim/plot.h"
 #include "hostsim/render.h"
 #include "hostsim/scenario.h"
 #include "hostsim/summary.h"
 #include "hostsim/trace.h"
 #include "hostsim/viewpoint.h"
-
-static const char USAGE[] =
-    "Usage: hostsim [OPTIONS] [SCENARIO]\n"
-    "\n"
-    "Loads the modules of a modules folder (the built Tailwisp.dll by default) into a stand-in\n"
-    "of the simulator and flies the aircraft of SCENARIO (default: scenarios\\circuit.txt next\n"
-    "to this program) for them.\n"
-    "\n"
-    "Without --headless a window shows a map of the track with the viewpoint and its sight\n"
-    "line, and what the viewpoint sees; the module's menu is under Views > Tail&wisp.\n"
-    "\n"
-    "  --headless           fly in simulated time, as fast as possible, and write\n"
-    "                       OUT\\NAME.csv (trace), OUT\\NAME.svg (plot), OUT\\NAME-frames\\*.ppm\n"
-    "                       (camera-view frames) and OUT\\NAME-summary.txt; print the summary\n"
-    "  --out FOLDER         where --headless writes (default: out)\n"
-    "  --modules FOLDER     folder of the modules to load (default: modules next to this program)\n"
-    "  --set NAME=VALUE     write a module setting to the registry before loading, after those\n"
-    "                       of the scenario (FlyByActive, FlyByDuration, FlyByRelAltitude,\n"
-    "                       FlyByMinDistance, FlyByCameraPlacement, FlyByTravelling)\n"
-    "  --seconds S          fly S seconds instead of the scenario's length\n"
-    "  --frame-every S      headless: one camera-view frame every S simulated seconds (0.25)\n"
-    "  --frames-for S       headless: frames for the first S seconds only (40; 0: none)\n"
-    "  --choose ITEM        interactive: choose a module command after --after seconds, as\n"
-    "                       the menu does: toggle, configure or about\n"
-    "  --open-menu          interactive: open Views > Tail&wisp after --after seconds\n"
-    "  --after S            (1.5)\n"
-    "  --quit-after S       interactive: end the program after S seconds, whatever is open\n"
-    "  --screenshot FILE    interactive: just before --quit-after ends it, save the screen\n"
-    "                       around the window (menus and dialogs included) as a PPM file\n"
-    "  --help               this text\n";
 
 static const uint32_t TICK_MILLISECONDS = 55;          // the host ticks about 18 times a second
 static const double TICK_SECONDS = TICK_MILLISECONDS / 1000.0;
@@ -66,22 +37,6 @@ static const double FRAME_MAP_MIN_METRES = 600.0;
 enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA };
 enum { TIMER_TICK = 1, TIMER_SCRIPT = 2 };
 
-struct Options {
-    std::string ScenarioPath;
-    bool Headless = false;
-    std::string OutFolder = "out";
-    std::string ModulesFolder;
-    std::vector<ScenarioSetting> Sets;
-    double Seconds = 0.0;
-    double FrameEvery = 0.25;
-    double FramesFor = 40.0;
-    std::string Choose;
-    bool OpenMenu = false;
-    double After = 1.5;
-    double QuitAfter = 0.0;
-    std::string Screenshot;
-};
-
 // The run, written by the main loop and the tick handler on the user-interface thread.
 static Options Run;
 static Scenario Flight;                // the scenario being flown
@@ -95,83 +50,6 @@ static int FramesWritten;
 static double NextFrameSeconds;
 static bool Paused;
 static uint32_t LastRealTime;          // interactive: timeGetTime at the previous timer tick
-
-// ---- Options --------------------------------------------------------------------------------
-
-static bool Number(const char* text, double* value)
-{
-    char* end = nullptr;
-    *value = std::strtod(text, &end);
-    return end != text && *end == '\0' && std::isfinite(*value) && *value >= 0.0;
-}
-
-static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::string* error)
-{
-    const size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-        *error = "expected NAME=VALUE";
-        return false;
-    }
-    return Scenario_ParseSetting(text.substr(0, equals), text.substr(equals + 1), setting, error);
-}
-
-// False, with the problem on stderr, for a command line that cannot be run.
-static bool ParseOptions(int argc, char** argv, Options* o, bool* help)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        double value = 0.0;
-        if (arg == "--help" || arg == "-h" || arg == "/?") {
-            *help = true;
-            return true;
-        } else if (arg == "--headless") {
-            o->Headless = true;
-        } else if (arg == "--open-menu") {
-            o->OpenMenu = true;
-        } else if (arg == "--out" && hasValue) {
-            o->OutFolder = argv[++i];
-        } else if (arg == "--screenshot" && hasValue) {
-            o->Screenshot = argv[++i];
-        } else if (arg == "--modules" && hasValue) {
-            o->ModulesFolder = argv[++i];
-        } else if (arg == "--set" && hasValue) {
-            ScenarioSetting setting;
-            std::string error;
-            if (!ParseSet(argv[++i], &setting, &error)) {
-                std::fprintf(stderr, "hostsim: --set %s: %s\n", argv[i], error.c_str());
-                return false;
-            }
-            o->Sets.push_back(setting);
-        } else if (arg == "--choose" && hasValue) {
-            o->Choose = argv[++i];
-            if (o->Choose != "toggle" && o->Choose != "configure" && o->Choose != "about") {
-                std::fprintf(stderr, "hostsim: --choose %s: expected toggle, configure or about\n", argv[i]);
-                return false;
-            }
-        } else if ((arg == "--seconds" || arg == "--frame-every" || arg == "--frames-for" || arg == "--after" ||
-                    arg == "--quit-after") && hasValue) {
-            if (!Number(argv[++i], &value)) {
-                std::fprintf(stderr, "hostsim: %s %s: expected a number of seconds\n", arg.c_str(), argv[i]);
-                return false;
-            }
-            double* target = arg == "--seconds" ? &o->Seconds : arg == "--frame-every" ? &o->FrameEvery
-                           : arg == "--frames-for" ? &o->FramesFor : arg == "--after" ? &o->After : &o->QuitAfter;
-            *target = value;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "hostsim: unknown option %s, or it lacks its value (see --help)\n", arg.c_str());
-            return false;
-        } else if (o->ScenarioPath.empty()) {
-            o->ScenarioPath = arg;
-        } else {
-            std::fprintf(stderr, "hostsim: one scenario only (%s and %s given)\n", o->ScenarioPath.c_str(), arg.c_str());
-            return false;
-        }
-    }
-    if (o->FrameEvery <= 0.0)
-        o->FrameEvery = 0.25;
-    return true;
-}
 
 // ---- The tick -------------------------------------------------------------------------------
 
@@ -570,10 +448,13 @@ static int Interactive(HWND window)
 int main(int argc, char** argv)
 {
     bool help = false;
-    if (!ParseOptions(argc, argv, &Run, &help))
+    std::string problem;
+    if (!Options_Parse(argc, argv, &Run, &help, &problem)) {
+        std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
         return 2;
+    }
     if (help) {
-        std::fputs(USAGE, stdout);
+        std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
     const std::string folder = Host_ProgramFolder();

@@ -12,6 +12,7 @@ if(NOT TARGET tailwisp_hostsim)
     ${PROJECT_SOURCE_DIR}/hostsim/summary.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/plot.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/render.cpp
+    ${PROJECT_SOURCE_DIR}/hostsim/options.cpp
   )
   target_include_directories(tailwisp_hostsim PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(tailwisp_hostsim PRIVATE ${TAILWISP_WARNINGS} PUBLIC ${TAILWISP_TARGET_FLAGS})
