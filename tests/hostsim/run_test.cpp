@@ -280,3 +280,28 @@ TEST(HostRunRefuses, MalformedScenarioWithItsLine)
         << output;
     DeleteFileA(path.c_str());
 }
+
+static std::string RegistryText(const char* name)
+{
+    char text[64] = "<absent>";
+    DWORD bytes = sizeof text - 1;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0\\Tailwisp", 0,
+                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes) != ERROR_SUCCESS)
+            std::snprintf(text, sizeof text, "<absent>");
+        RegCloseKey(key);
+    }
+    return text;
+}
+
+// The window's menu command reaches the module as the simulator's would: "Activate Fly-by"
+// chosen once turns the fly-by off, and the module saves that when the host ends.
+TEST(HostRunInteractive, MenuCommandReachesTheModule)
+{
+    const std::string log = TempFolder("interactive.log");
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/circuit.txt";
+    ASSERT_EQ(0, RunHost("--set FlyByActive=1 --choose toggle --after 1 --quit-after 2.5 \"" + scenario + "\"", log))
+        << ReadFile(log);
+    EXPECT_EQ("0", RegistryText("FlyByActive"));
+}
