@@ -1,0 +1,89 @@
+// The flight model: constant speed, rate of turn and vertical speed per leg, over a sphere
+// flat enough at the scale of one tick.
+#include "hostsim/flight.h"
+
+#include <cmath>
+
+#include "hostsim/earth.h"
+
+static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
+static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
+static const double GRAVITY = 9.80665;  // metres per second squared, for the bank of a turn
+
+static double LegStart(const Scenario& scenario, int leg)
+{
+    double seconds = 0.0;
+    for (int i = 0; i < leg; ++i)
+        seconds += scenario.Legs[static_cast<size_t>(i)].Seconds;
+    return seconds;
+}
+
+static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
+{
+    const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
+    state->SpeedKnots = leg.SpeedKnots;
+    state->Pitch = leg.PitchDegrees;
+    // A coordinated turn: tan(bank) = speed * rate of turn / g.
+    state->Bank = std::atan(metresPerSecond * leg.TurnDegrees * RADIANS_PER_DEGREE / GRAVITY) / RADIANS_PER_DEGREE;
+}
+
+FlightState Flight_Start(const Scenario& scenario)
+{
+    FlightState state = {};
+    state.Latitude = scenario.StartLatitude;
+    state.Longitude = Earth_WrapLongitude(scenario.StartLongitude);
+    state.Altitude = scenario.StartAltitude;
+    state.Heading = std::fmod(scenario.StartHeading + 360.0, 360.0);
+    if (!scenario.Legs.empty())
+        EnterLeg(&state, scenario.Legs[0]);
+    return state;
+}
+
+// Flies `seconds` on one leg without crossing its end.
+static void Fly(FlightState* state, const ScenarioLeg& leg, double seconds)
+{
+    const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
+    // Half the turn before the step and half after keeps a circle closed over many steps.
+    const double midHeading = state->Heading + leg.TurnDegrees * seconds * 0.5;
+    const double horizontal = std::sqrt(std::fmax(0.0, metresPerSecond * metresPerSecond - leg.ClimbMetres * leg.ClimbMetres));
+    const double distance = horizontal * seconds;
+    const double north = distance * std::cos(midHeading * RADIANS_PER_DEGREE);
+    const double east = distance * std::sin(midHeading * RADIANS_PER_DEGREE);
+    const double midLatitude = state->Latitude + north / METRES_PER_DEGREE * 0.5;
+    state->Latitude += north / METRES_PER_DEGREE;
+    state->Longitude = Earth_WrapLongitude(state->Longitude + east / (METRES_PER_DEGREE * std::cos(midLatitude * RADIANS_PER_DEGREE)));
+    state->Altitude += leg.ClimbMetres * seconds;
+    state->Heading = std::fmod(state->Heading + leg.TurnDegrees * seconds + 360.0, 360.0);
+    state->Seconds += seconds;
+}
+
+void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds)
+{
+    const int legs = static_cast<int>(scenario.Legs.size());
+    if (legs == 0)
+        return;
+    while (seconds > 0.0) {
+        const int current = state->Leg < legs ? state->Leg : legs - 1;
+        const ScenarioLeg& leg = scenario.Legs[static_cast<size_t>(current)];
+        double step = seconds;
+        if (state->Leg < legs) {
+            const double left = LegStart(scenario, current) + leg.Seconds - state->Seconds;
+            if (left <= step) {
+                step = left > 0.0 ? left : 0.0;
+                Fly(state, leg, step);
+                ++state->Leg;
+                if (state->Leg < legs)
+                    EnterLeg(state, scenario.Legs[static_cast<size_t>(state->Leg)]);
+                seconds -= step;
+                continue;
+            }
+        }
+        Fly(state, leg, step);
+        seconds = 0.0;
+    }
+}
+
+bool Flight_Finished(const FlightState& state, const Scenario& scenario)
+{
+    return state.Leg >= static_cast<int>(scenario.Legs.size());
+}

@@ -1,0 +1,35 @@
+// The stand-in host's command line.
+#ifndef TAILWISP_HOSTSIM_OPTIONS_H
+#define TAILWISP_HOSTSIM_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+#include "hostsim/scenario.h"
+
+// What --help prints.
+extern const char OPTIONS_USAGE[];
+
+// Empty paths mean the defaults next to the program. Seconds are simulated for --headless
+// and real otherwise.
+struct Options {
+    std::string ScenarioPath;
+    bool Headless = false;
+    std::string OutFolder = "out";
+    std::string ModulesFolder;
+    std::vector<ScenarioSetting> Sets;
+    double Seconds = 0.0;
+    double FrameEvery = 0.25;
+    double FramesFor = 40.0;
+    std::string Choose;
+    bool OpenMenu = false;
+    double After = 1.5;
+    double QuitAfter = 0.0;
+    std::string Screenshot;
+};
+
+// Reads the command line into *options. *help is set for --help (nothing else is then
+// checked). False, with *problem saying what is wrong, for a line that cannot be run.
+bool Options_Parse(int argc, const char* const* argv, Options* options, bool* help, std::string* problem);
+
+#endif

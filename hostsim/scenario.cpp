@@ -1,0 +1,294 @@
+// Scenarios: the parser of the line-oriented text format.
+//
+//   # comment                       (anywhere; blank lines are ignored)
+//   start LAT LON ALTITUDE HEADING   degrees, degrees, metres, degrees
+//   ground ELEVATION                 metres
+//   span METRES                      wingspan of the drawn aircraft
+//   runway LAT LON HEADING LENGTH WIDTH
+//   setting NAME VALUE               one of the module's six settings, an integer
+//   leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]
+#include "hostsim/scenario.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+static const double MAX_SPEED_KNOTS = 1000.0;
+static const double MAX_TURN_DEGREES = 30.0;    // per second
+static const double MAX_CLIMB_METRES = 100.0;   // per second
+static const double MAX_ALTITUDE_METRES = 30000.0;
+static const double MAX_LEG_SECONDS = 86400.0;
+static const double DEFAULT_SPAN_METRES = 11.0;
+static const double DEGREES_PER_RADIAN = 57.29577951308232;
+static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
+
+namespace {
+struct Line {
+    std::vector<std::string> Words;
+    int Number;
+};
+}
+
+static std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// A finite decimal number, the whole word and nothing else.
+static bool ToNumber(const std::string& word, double* value)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(word.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
+        return false;
+    *value = parsed;
+    return true;
+}
+
+static bool ToInteger(const std::string& word, long* value)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+namespace {
+// Reads the numbered fields of one line and remembers the first thing wrong with it.
+class Reader {
+public:
+    Reader(const Line& line, std::string* problem) : line_(line), problem_(problem) {}
+
+    bool Count(size_t wanted, const char* usage)
+    {
+        if (line_.Words.size() == wanted)
+            return true;
+        return Fail(std::string("expected \"") + usage + "\"");
+    }
+
+    // Word `at` as a number within [low, high].
+    bool Number(size_t at, const char* what, double low, double high, double* value)
+    {
+        if (!ToNumber(line_.Words[at], value))
+            return Fail(std::string(what) + " \"" + line_.Words[at] + "\" is not a number");
+        if (*value < low || *value > high) {
+            std::ostringstream text;
+            text << what << " " << line_.Words[at] << " is outside " << low << ".." << high;
+            return Fail(text.str());
+        }
+        return true;
+    }
+
+    bool Fail(const std::string& problem)
+    {
+        if (problem_->empty())
+            *problem_ = problem;
+        return false;
+    }
+
+private:
+    const Line& line_;
+    std::string* problem_;
+};
+}
+
+static bool ParseStart(Reader& r, Scenario* s)
+{
+    return r.Count(5, "start LATITUDE LONGITUDE ALTITUDE HEADING") &&
+           r.Number(1, "latitude", -85.0, 85.0, &s->StartLatitude) &&
+           r.Number(2, "longitude", -180.0, 180.0, &s->StartLongitude) &&
+           r.Number(3, "altitude", -500.0, MAX_ALTITUDE_METRES, &s->StartAltitude) &&
+           r.Number(4, "heading", -360.0, 360.0, &s->StartHeading);
+}
+
+static bool ParseRunway(Reader& r, Scenario* s)
+{
+    s->HasRunway = r.Count(6, "runway LATITUDE LONGITUDE HEADING LENGTH WIDTH") &&
+                   r.Number(1, "latitude", -85.0, 85.0, &s->RunwayLatitude) &&
+                   r.Number(2, "longitude", -180.0, 180.0, &s->RunwayLongitude) &&
+                   r.Number(3, "heading", -360.0, 360.0, &s->RunwayHeading) &&
+                   r.Number(4, "length", 1.0, 10000.0, &s->RunwayLength) &&
+                   r.Number(5, "width", 1.0, 500.0, &s->RunwayWidth);
+    return s->HasRunway;
+}
+
+bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
+                           std::string* error)
+{
+    bool known = false;
+    for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
+        known = known || name == candidate.Name;
+    if (!known) {
+        *error = "unknown setting \"" + name + "\" (FlyByActive, FlyByDuration, FlyByRelAltitude, "
+                 "FlyByMinDistance, FlyByCameraPlacement or FlyByTravelling)";
+        return false;
+    }
+    setting->Name = name;
+    if (!ToInteger(value, &setting->Value)) {
+        *error = "value \"" + value + "\" of " + name + " is not a 32-bit integer";
+        return false;
+    }
+    return true;
+}
+
+static bool ParseSetting(const Line& line, Reader& r, Scenario* s)
+{
+    if (!r.Count(3, "setting NAME VALUE"))
+        return false;
+    ScenarioSetting setting;
+    std::string problem;
+    if (!Scenario_ParseSetting(line.Words[1], line.Words[2], &setting, &problem))
+        return r.Fail(problem);
+    s->Settings.push_back(setting);
+    return true;
+}
+
+static bool ParseLeg(const Line& line, Reader& r, Scenario* s)
+{
+    static const char* usage = "leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]";
+    ScenarioLeg leg = {};
+    if (line.Words.size() < 4 || line.Words[2] != "speed" || line.Words.size() % 2 != 0)
+        return r.Fail(std::string("expected \"") + usage + "\"");
+    if (!r.Number(1, "duration", 0.001, MAX_LEG_SECONDS, &leg.Seconds) ||
+        !r.Number(3, "speed", 0.0, MAX_SPEED_KNOTS, &leg.SpeedKnots))
+        return false;
+    for (size_t at = 4; at < line.Words.size(); at += 2) {
+        const std::string& key = line.Words[at];
+        bool ok;
+        if (key == "turn")
+            ok = r.Number(at + 1, "turn rate", -MAX_TURN_DEGREES, MAX_TURN_DEGREES, &leg.TurnDegrees);
+        else if (key == "climb")
+            ok = r.Number(at + 1, "climb rate", -MAX_CLIMB_METRES, MAX_CLIMB_METRES, &leg.ClimbMetres);
+        else if (key == "pitch") {
+            ok = r.Number(at + 1, "pitch", -60.0, 60.0, &leg.PitchDegrees);
+            leg.PitchGiven = true;
+        } else
+            ok = r.Fail("unknown leg option \"" + key + "\" (turn, climb or pitch)");
+        if (!ok)
+            return false;
+    }
+    const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
+    if (std::fabs(leg.ClimbMetres) > metresPerSecond && leg.ClimbMetres != 0.0)
+        return r.Fail("climb rate is faster than the speed");
+    if (!leg.PitchGiven && metresPerSecond > 0.0)
+        leg.PitchDegrees = std::asin(leg.ClimbMetres / metresPerSecond) * DEGREES_PER_RADIAN;
+    s->Legs.push_back(leg);
+    return true;
+}
+
+static bool ParseLine(const Line& line, Scenario* s, bool* started, std::string* problem)
+{
+    Reader r(line, problem);
+    const std::string& keyword = line.Words[0];
+    if (keyword == "start") {
+        *started = ParseStart(r, s);
+        return *started;
+    }
+    if (keyword == "ground")
+        return r.Count(2, "ground ELEVATION") && r.Number(1, "elevation", -500.0, 9000.0, &s->GroundMetres);
+    if (keyword == "span")
+        return r.Count(2, "span METRES") && r.Number(1, "span", 1.0, 100.0, &s->SpanMetres);
+    if (keyword == "runway")
+        return ParseRunway(r, s);
+    if (keyword == "setting")
+        return ParseSetting(line, r, s);
+    if (keyword == "leg")
+        return ParseLeg(line, r, s);
+    return r.Fail("unknown keyword \"" + keyword + "\" (start, ground, span, runway, setting or leg)");
+}
+
+bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
+{
+    *scenario = Scenario();
+    scenario->SpanMetres = DEFAULT_SPAN_METRES;
+    scenario->Name = source;
+    bool started = false;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const size_t hash = raw.find('#');
+        Line line{Split(raw.substr(0, hash)), number};
+        if (line.Words.empty())
+            continue;
+        std::string problem;
+        if (!ParseLine(line, scenario, &started, &problem)) {
+            *error = source + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    if (!started) {
+        *error = source + ":" + std::to_string(number) + ": no \"start\" line";
+        return false;
+    }
+    if (scenario->Legs.empty()) {
+        *error = source + ":" + std::to_string(number) + ": no \"leg\" line";
+        return false;
+    }
+    return true;
+}
+
+static std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    const size_t slash = path.find_last_of("/\\");
+    const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!Scenario_Parse(text.str(), shown, scenario, error))
+        return false;
+    scenario->Name = BaseName(path);
+    return true;
+}
+
+double Scenario_Seconds(const Scenario& scenario)
+{
+    double seconds = 0.0;
+    for (const ScenarioLeg& leg : scenario.Legs)
+        seconds += leg.Seconds;
+    return seconds;
+}
+
+long Scenario_Setting(const Scenario& scenario, const char* name)
+{
+    long value = 0;
+    for (const SettingName& setting : SCENARIO_SETTING_NAMES)
+        if (std::strcmp(setting.Name, name) == 0)
+            value = setting.Default;
+    for (const ScenarioSetting& setting : scenario.Settings)  // the last line for a name wins
+        if (setting.Name == name)
+            value = setting.Value;
+    return value;
+}

@@ -1,0 +1,73 @@
+// Scenarios: small text files that say where the aircraft starts, how it flies (a list of
+// legs) and which module settings the host writes before loading the module.
+#ifndef TAILWISP_HOSTSIM_SCENARIO_H
+#define TAILWISP_HOSTSIM_SCENARIO_H
+
+#include <string>
+#include <vector>
+
+// One scripted stretch of flight. Speed is reached at the start of the leg; turn, climb and
+// pitch hold for the whole leg.
+struct ScenarioLeg {
+    double Seconds;        // length of the leg, > 0
+    double SpeedKnots;     // true airspeed, 0..1000
+    double TurnDegrees;    // rate of turn, degrees per second, positive to the right
+    double ClimbMetres;    // vertical speed, metres per second, positive up
+    double PitchDegrees;   // nose-up attitude; the flight path angle unless the leg gives one
+    bool PitchGiven;
+};
+
+// A module setting the host writes to the registry before loading the module.
+struct ScenarioSetting {
+    std::string Name;  // one of the module's six value names
+    long Value;
+};
+
+struct Scenario {
+    std::string Name;          // for the output files; the file's name without folder and extension
+    double StartLatitude;      // degrees, north positive
+    double StartLongitude;     // degrees, east positive, -180..180
+    double StartAltitude;      // metres above sea level
+    double StartHeading;       // degrees clockwise from north
+    double GroundMetres;       // elevation of the ground drawn under the aircraft
+    double SpanMetres;         // wingspan of the drawn aircraft
+    bool HasRunway;
+    double RunwayLatitude;     // degrees, the runway's centre
+    double RunwayLongitude;    // degrees
+    double RunwayHeading;      // degrees
+    double RunwayLength;       // metres
+    double RunwayWidth;        // metres
+    std::vector<ScenarioLeg> Legs;
+    std::vector<ScenarioSetting> Settings;
+};
+
+// Parses a scenario's text. On failure returns false and sets *error to
+// "<source>:<line>: <what is wrong>"; *scenario is then unspecified.
+bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
+
+// Reads and parses the file at path; the scenario's name is the file's base name.
+bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
+
+// Total flying time of all legs, seconds.
+double Scenario_Seconds(const Scenario& scenario);
+
+// The module's six settings, as named in the registry, and their defaults. ORDER: the
+// module's own table of the same six.
+struct SettingName {
+    const char* Name;
+    long Default;
+};
+static const SettingName SCENARIO_SETTING_NAMES[] = {
+    {"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 0},
+    {"FlyByMinDistance", 50}, {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 0},
+};
+
+// Reads "NAME VALUE" words of a setting (a scenario's line, or --set NAME=VALUE): NAME one of
+// the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
+bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
+                           std::string* error);
+
+// The value a scenario (or, failing that, the module's default) gives the named setting.
+long Scenario_Setting(const Scenario& scenario, const char* name);
+
+#endif

@@ -1,0 +1,34 @@
+// What each pass of a run looked like from the aircraft: how far ahead the viewpoint was put,
+// how close the aircraft came to it, on which side and how high the viewpoint stood.
+#ifndef TAILWISP_HOSTSIM_SUMMARY_H
+#define TAILWISP_HOSTSIM_SUMMARY_H
+
+#include <cstdio>
+#include <vector>
+
+#include "hostsim/trace.h"
+
+struct PassSummary {
+    int Number;              // 1 up
+    double StartSeconds;     // simulated time of the pass's first tick
+    double EndSeconds;       // time of its last tick
+    bool Complete;           // the next pass started (the last pass of a run is cut short)
+    double SpeedKnots;       // at the start
+    double LeadMetres;       // how far ahead along the track the viewpoint was put, metres
+    double ClosestMetres;    // least horizontal distance between aircraft and viewpoint
+    double ClosestSeconds;   // when
+    int Side;                // +1 the viewpoint was right of the track then, -1 left
+    double HeightMetres;     // viewpoint above the aircraft then (negative: below)
+    double TurnDegrees;      // largest change of heading from the start of the pass
+};
+
+// One record per pass of the trace, in order.
+std::vector<PassSummary> Summary_Passes(const std::vector<TraceRow>& rows);
+
+// The table the headless run prints.
+void Summary_Print(FILE* file, const std::vector<PassSummary>& passes);
+
+// Horizontal distance between two positions in degrees, metres.
+double Summary_Distance(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
+
+#endif

@@ -1,0 +1,50 @@
+// The trace of a headless run: one row per tick, the aircraft and the decoded viewpoint,
+// written as CSV and read back for the summary, the plot and the tests.
+#ifndef TAILWISP_HOSTSIM_TRACE_H
+#define TAILWISP_HOSTSIM_TRACE_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hostsim/flight.h"
+#include "hostsim/viewpoint.h"
+
+struct TraceRow {
+    double Seconds;          // simulated time since the start of the flight
+    int Pass;                // number of the current pass, 1 up; 0 before the first
+    bool PassStart;          // the viewpoint jumped to a new pass on this tick
+    bool ViewWritten;        // the module has written the viewpoint at least once
+    double AircraftLatitude;   // degrees
+    double AircraftLongitude;  // degrees
+    double AircraftAltitude;   // metres
+    double Heading;            // degrees
+    double Pitch;              // degrees, nose up positive
+    double SpeedKnots;
+    Viewpoint View;            // as decoded from the host's fields
+};
+
+TraceRow Trace_Row(double seconds, const FlightState& aircraft, const Viewpoint& view);
+
+void Trace_WriteHeader(FILE* file);
+void Trace_WriteRow(FILE* file, const TraceRow& row);
+
+// Reads a trace written by Trace_Write*. False, with *error naming the line, for a file that
+// is not such a trace.
+bool Trace_Read(const std::string& path, std::vector<TraceRow>* rows, std::string* error);
+
+// Tells the start of a pass from the fields alone: the viewpoint jumps further than the
+// aircraft has moved since the previous tick (travelling moves it by no more than that).
+struct PassWatch {
+    bool Written;
+    Viewpoint Last;
+    double LastLatitude;   // the aircraft at the previous tick, degrees
+    double LastLongitude;
+    int Passes;
+};
+
+// Fills row->Pass and row->PassStart from the viewpoint and the aircraft in the row. The
+// first write of the viewpoint (the area held zeros before) starts pass 1.
+void PassWatch_Observe(PassWatch* watch, bool areaWritten, TraceRow* row);
+
+#endif

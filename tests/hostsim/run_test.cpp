@@ -1,0 +1,307 @@
+// Headless runs of the stand-in host with the real module: each scenario flies to its end
+// with the passes its length and FlyByDuration imply, every closest approach lies where the
+// settings put it, the trace holds only finite values, and a malformed scenario is refused.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostsim/earth.h"
+#include "hostsim/scenario.h"
+#include "hostsim/summary.h"
+#include "hostsim/trace.h"
+
+static const double TICK_SECONDS = 0.055;  // the host's tick
+
+struct Setting {
+    const char* Name;
+    long Value;
+};
+
+// One run: the scenario, the settings the host writes (all six, so that nothing left in the
+// registry by an earlier run matters), and how long to fly (0: the scenario's length).
+struct RunCase {
+    const char* Scenario;
+    Setting Settings[6];
+    double Seconds;
+};
+
+static void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.Scenario;
+    for (const Setting& s : c.Settings)
+        *os << " " << s.Name << "=" << s.Value;
+}
+
+static long SettingOf(const RunCase& c, const char* name)
+{
+    for (const Setting& s : c.Settings)
+        if (std::string(s.Name) == name)
+            return s.Value;
+    return 0;
+}
+
+static std::string TempFolder(const std::string& name)
+{
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    return std::string(path) + "tailwisp-hostsim-" + name;
+}
+
+static std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs the host with `arguments`, its output into `log`; the exit code, or -1 when it did
+// not start or end within two minutes.
+static long RunHost(const std::string& arguments, const std::string& log)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        return -1;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::string command = "\"" TAILWISP_HOSTSIM "\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    long status = -1;
+    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process.hProcess, &code);
+            status = static_cast<long>(code);
+        } else {
+            TerminateProcess(process.hProcess, 99);
+        }
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(output);
+    return status;
+}
+
+static bool AllFinite(const TraceRow& r)
+{
+    const double values[] = {r.Seconds, r.AircraftLatitude, r.AircraftLongitude, r.AircraftAltitude, r.Heading,
+                             r.Pitch, r.SpeedKnots, r.View.Latitude, r.View.Longitude, r.View.Altitude};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+class HostRun : public testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override
+    {
+        const RunCase& c = GetParam();
+        const std::string name = std::string(c.Scenario) + (SettingOf(c, "FlyByTravelling") ? "-travelling" : "");
+        const std::string out = TempFolder(name);
+        std::string arguments = "--headless --frames-for 0 --out \"" + out + "\"";
+        for (const Setting& s : c.Settings)
+            arguments += std::string(" --set ") + s.Name + "=" + std::to_string(s.Value);
+        if (c.Seconds > 0)
+            arguments += " --seconds " + std::to_string(c.Seconds);
+        const std::string scenarioPath = std::string(TAILWISP_SCENARIOS) + "/" + c.Scenario + ".txt";
+        arguments += " \"" + scenarioPath + "\"";
+        const std::string log = out + ".log";
+        ASSERT_EQ(0, RunHost(arguments, log)) << ReadFile(log);
+        std::string error;
+        ASSERT_TRUE(Trace_Read(out + "/" + c.Scenario + ".csv", &Rows, &error)) << error;
+        ASSERT_FALSE(Rows.empty());
+        Passes = Summary_Passes(Rows);
+        Scenario scenario;
+        ASSERT_TRUE(Scenario_Load(scenarioPath, &scenario, &error)) << error;
+        Seconds = c.Seconds > 0 ? c.Seconds : Scenario_Seconds(scenario);
+        Duration = SettingOf(c, "FlyByDuration");
+        MinDistance = SettingOf(c, "FlyByMinDistance");
+    }
+
+    // The lead distance the module works out for a speed in knots, metres.
+    double Lead(double knots) const { return std::fmax(knots * Duration / 3.6, static_cast<double>(MinDistance)); }
+
+    std::vector<TraceRow> Rows;
+    std::vector<PassSummary> Passes;
+    double Seconds = 0;
+    long Duration = 0;
+    long MinDistance = 0;
+};
+
+TEST_P(HostRun, FliesToTheEndWithFiniteValuesOnly)
+{
+    EXPECT_NEAR(Seconds, Rows.back().Seconds, TICK_SECONDS);
+    for (const TraceRow& row : Rows)
+        ASSERT_TRUE(AllFinite(row)) << "at " << row.Seconds << " s";
+    EXPECT_TRUE(Rows.front().PassStart) << "the first tick starts a pass";
+}
+
+TEST_P(HostRun, PassesAsTheDurationImplies)
+{
+    // A pass lasts the whole ticks that take the countdown below zero: floor(D / tick) + 1
+    // of them. The first starts on the first tick.
+    const double period = (std::floor(Duration / TICK_SECONDS) + 1) * TICK_SECONDS;
+    const long expected = static_cast<long>(std::floor((Rows.back().Seconds - Rows.front().Seconds) / period + 1e-6)) + 1;
+    EXPECT_EQ(expected, static_cast<long>(Passes.size())) << "pass period " << period << " s";
+    for (size_t i = 1; i < Passes.size(); ++i)
+        EXPECT_NEAR(period, Passes[i].StartSeconds - Passes[i - 1].StartSeconds, 1e-3) << "pass " << Passes[i].Number;
+}
+
+// Travelling off: on a straight pass the aircraft misses the viewpoint by a tenth of the lead
+// distance, on the pass's side, just after the middle of the pass; on every pass the
+// viewpoint stands as high as the pitch and FlyByRelAltitude put it.
+TEST_P(HostRun, ClosestApproachesWhereTheSettingsPutThem)
+{
+    const RunCase& c = GetParam();
+    if (SettingOf(c, "FlyByTravelling") != 0)
+        GTEST_SKIP() << "travelling: see TravellingViewpointWaitsOnTheTrackAndStepsAside";
+    const long placement = SettingOf(c, "FlyByCameraPlacement");
+    const double relative = SettingOf(c, "FlyByRelAltitude") * 0.3048;
+    int checked = 0, rights = 0, lefts = 0;
+    for (const PassSummary& p : Passes) {
+        if (!p.Complete)
+            continue;
+        SCOPED_TRACE(testing::Message() << "pass " << p.Number << " at " << p.StartSeconds << " s");
+        // The viewpoint's height: the aircraft's at the start, plus half the rise over the
+        // pitched lead distance, plus FlyByRelAltitude; here seen from the aircraft at its
+        // closest approach.
+        const TraceRow* start = nullptr;
+        const TraceRow* closest = nullptr;
+        for (const TraceRow& r : Rows) {
+            if (r.Pass == p.Number && r.PassStart)
+                start = &r;
+            if (r.Pass == p.Number && r.Seconds == p.ClosestSeconds)
+                closest = &r;
+        }
+        ASSERT_NE(nullptr, start);
+        ASSERT_NE(nullptr, closest);
+        const double lead = Lead(p.SpeedKnots);
+        const double rise = 0.5 * lead * std::sin(start->Pitch * 3.141592653589793 / 180.0);
+        EXPECT_NEAR(start->AircraftAltitude + rise + relative - closest->AircraftAltitude, p.HeightMetres, 1.5);
+        if (p.TurnDegrees > 1.0)
+            continue;  // the miss and the time abeam hold for a straight pass
+        ++checked;
+        EXPECT_NEAR(lead / 10.0, p.ClosestMetres, 0.02 * lead / 10.0 + 1.0) << "lead " << lead << " m";
+        EXPECT_LT(std::fabs(p.ClosestSeconds - p.StartSeconds - Duration * 1000.0 / 1852.0), 0.1 * Duration)
+            << "abeam at 0.54 of the pass";
+        if (placement == 0 || placement == 1) {
+            EXPECT_EQ(placement == 0 ? +1 : -1, p.Side);
+        }
+        rights += p.Side > 0;
+        lefts += p.Side < 0;
+    }
+    EXPECT_GT(checked, 0) << "no straight pass to check";
+    if (placement == 2) {
+        EXPECT_GT(rights, 0) << "random placement: some passes on the right";
+        EXPECT_GT(lefts, 0) << "random placement: some passes on the left";
+    }
+}
+
+// Travelling on: the viewpoint sits on the pass's anchor while the aircraft is further than
+// FlyByMinDistance from it, and stands FlyByMinDistance - d aside at a distance d within it.
+TEST_P(HostRun, TravellingViewpointWaitsOnTheTrackAndStepsAside)
+{
+    const RunCase& c = GetParam();
+    if (SettingOf(c, "FlyByTravelling") == 0)
+        GTEST_SKIP() << "travelling is off for this run";
+    // Up to two units of latitude (about 2 m) between decoded positions.
+    const double slack = 2.5;
+    int checked = 0;
+    for (const PassSummary& p : Passes) {
+        if (!p.Complete)
+            continue;
+        SCOPED_TRACE(testing::Message() << "pass " << p.Number << " at " << p.StartSeconds << " s");
+        const TraceRow* anchor = nullptr;
+        double furthestAside = 0.0;
+        for (const TraceRow& r : Rows) {
+            if (r.Pass != p.Number)
+                continue;
+            if (r.PassStart)
+                anchor = &r;
+            const double d = Summary_Distance(anchor->View.Latitude, anchor->View.Longitude, r.AircraftLatitude, r.AircraftLongitude);
+            const double aside = Summary_Distance(anchor->View.Latitude, anchor->View.Longitude, r.View.Latitude, r.View.Longitude);
+            furthestAside = std::fmax(furthestAside, aside);
+            if (d > MinDistance + slack) {
+                ASSERT_LT(aside, slack) << "aircraft " << d << " m from the anchor at " << r.Seconds << " s";
+            } else if (d < MinDistance - slack) {
+                ASSERT_NEAR(MinDistance - d, aside, slack) << "at " << r.Seconds << " s";
+            }
+        }
+        const double step = p.SpeedKnots * 1852.0 / 3600.0 * TICK_SECONDS;
+        if (p.TurnDegrees < 1.0) {
+            EXPECT_GT(furthestAside, MinDistance - step - slack) << "the aircraft passes over the anchor";
+            ++checked;
+        }
+        EXPECT_LT(furthestAside, MinDistance + slack);
+    }
+    EXPECT_GT(checked, 0) << "no straight pass to check";
+}
+
+static const RunCase RUNS[] = {
+    {"circuit", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 50}, {"FlyByMinDistance", 50},
+                 {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 0}}, 0},
+    {"straight", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 0}, {"FlyByMinDistance", 50},
+                  {"FlyByCameraPlacement", 1}, {"FlyByTravelling", 0}}, 0},
+    {"straight", {{"FlyByActive", 1}, {"FlyByDuration", 8}, {"FlyByRelAltitude", 0}, {"FlyByMinDistance", 300},
+                  {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 1}}, 60},
+    {"climb-descent", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 0}, {"FlyByMinDistance", 100},
+                       {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 1}}, 0},
+    {"climb-descent", {{"FlyByActive", 1}, {"FlyByDuration", 15}, {"FlyByRelAltitude", -100}, {"FlyByMinDistance", 50},
+                       {"FlyByCameraPlacement", 1}, {"FlyByTravelling", 0}}, 0},
+    {"antimeridian", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 100}, {"FlyByMinDistance", 50},
+                      {"FlyByCameraPlacement", 2}, {"FlyByTravelling", 0}}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Scenarios, HostRun, testing::ValuesIn(RUNS));
+
+TEST(HostRunRefuses, MalformedScenarioWithItsLine)
+{
+    const std::string path = TempFolder("malformed.txt");
+    {
+        std::ofstream file(path);
+        file << "# a scenario with a typo\nstart 46.5 6.6 720 270\nleg 40 sped 90\n";
+    }
+    const std::string log = TempFolder("malformed.log");
+    EXPECT_EQ(2, RunHost("--headless --frames-for 0 \"" + path + "\"", log));
+    const std::string output = ReadFile(log);
+    EXPECT_NE(std::string::npos, output.find("hostsim: tailwisp-hostsim-malformed.txt:3: expected \"leg SECONDS"))
+        << output;
+    DeleteFileA(path.c_str());
+}
+
+static std::string RegistryText(const char* name)
+{
+    char text[64] = "<absent>";
+    DWORD bytes = sizeof text - 1;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0\\Tailwisp", 0,
+                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes) != ERROR_SUCCESS)
+            std::snprintf(text, sizeof text, "<absent>");
+        RegCloseKey(key);
+    }
+    return text;
+}
+
+// The window's menu command reaches the module as the simulator's would: "Activate Fly-by"
+// chosen once turns the fly-by off, and the module saves that when the host ends.
+TEST(HostRunInteractive, MenuCommandReachesTheModule)
+{
+    const std::string log = TempFolder("interactive.log");
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/circuit.txt";
+    ASSERT_EQ(0, RunHost("--set FlyByActive=1 --choose toggle --after 1 --quit-after 2.5 \"" + scenario + "\"", log))
+        << ReadFile(log);
+    EXPECT_EQ("0", RegistryText("FlyByActive"));
+}

@@ -1,0 +1,103 @@
+// Scenario files: the shipped ones load, malformed ones are refused with their line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hostsim/scenario.h"
+
+static const char* const SHIPPED[] = {"circuit", "straight", "climb-descent", "antimeridian"};
+
+TEST(Scenario, ShippedFilesLoadWithAllSixSettings)
+{
+    for (const char* name : SHIPPED) {
+        SCOPED_TRACE(name);
+        Scenario s;
+        std::string error;
+        ASSERT_TRUE(Scenario_Load(std::string(TAILWISP_SCENARIOS) + "/" + name + ".txt", &s, &error)) << error;
+        EXPECT_EQ(name, s.Name);
+        EXPECT_FALSE(s.Legs.empty());
+        EXPECT_EQ(6u, s.Settings.size()) << "the shipped scenarios name every setting, so runs are repeatable";
+    }
+}
+
+TEST(Scenario, ReadsEveryKeyword)
+{
+    const char* text =
+        "# comment\n"
+        "start 46.5 -6.25 720 270   # trailing comment\n"
+        "ground 420\n"
+        "span 30\n"
+        "runway 46.5 6.6 270 1600 40\n"
+        "setting FlyByDuration 12\n"
+        "setting FlyByDuration 14\n"
+        "\n"
+        "leg 40 speed 90\n"
+        "leg 30 speed 90 turn -3 climb 2 pitch 5\n";
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(Scenario_Parse(text, "t", &s, &error)) << error;
+    EXPECT_DOUBLE_EQ(-6.25, s.StartLongitude);
+    EXPECT_DOUBLE_EQ(420, s.GroundMetres);
+    EXPECT_DOUBLE_EQ(30, s.SpanMetres);
+    EXPECT_TRUE(s.HasRunway);
+    ASSERT_EQ(2u, s.Legs.size());
+    EXPECT_DOUBLE_EQ(-3, s.Legs[1].TurnDegrees);
+    EXPECT_DOUBLE_EQ(5, s.Legs[1].PitchDegrees);
+    EXPECT_NEAR(0.0, s.Legs[0].PitchDegrees, 1e-12);
+    EXPECT_DOUBLE_EQ(170.0, Scenario_Seconds(s) + 100.0);
+    EXPECT_EQ(14, Scenario_Setting(s, "FlyByDuration")) << "the last line for a setting wins";
+    EXPECT_EQ(50, Scenario_Setting(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
+}
+
+TEST(Scenario, ClimbWithoutPitchFliesTheClimbAngle)
+{
+    Scenario s;
+    std::string error;
+    // 100 knots is 51.44 m/s; a climb of 25.72 m/s is a 30 degree flight path.
+    ASSERT_TRUE(Scenario_Parse("start 0 0 0 0\nleg 1 speed 100 climb 25.7222222222\n", "t", &s, &error)) << error;
+    EXPECT_NEAR(30.0, s.Legs[0].PitchDegrees, 1e-6);
+}
+
+struct Malformed {
+    const char* Text;
+    const char* Message;  // what the error must start with
+};
+
+TEST(Scenario, MalformedFilesNameTheirLine)
+{
+    const Malformed cases[] = {
+        {"start 1 2 3\nleg 1 speed 1\n", "f.txt:1: expected \"start LATITUDE"},
+        {"start 1 2 3 4\n\nleg ten speed 90\n", "f.txt:3: duration \"ten\" is not a number"},
+        {"start 1 2 3 4\nleg 10 speed 90 turn\n", "f.txt:2: expected \"leg SECONDS"},
+        {"start 1 2 3 4\nleg 10 speed 90 roll 3\n", "f.txt:2: unknown leg option \"roll\""},
+        {"start 1 2 3 4\nleg 10 speed 90 turn 300\n", "f.txt:2: turn rate 300 is outside"},
+        {"start 1 2 3 4\nleg 10 speed nan\n", "f.txt:2: speed \"nan\" is not a number"},
+        {"start 1 2 3 4\nleg 10 speed 1e999\n", "f.txt:2: speed \"1e999\" is not a number"},
+        {"start 1 2 3 4\nleg 0 speed 90\n", "f.txt:2: duration 0 is outside"},
+        {"start 1 2 3 4\nleg 10 speed 10 climb 50\n", "f.txt:2: climb rate is faster than the speed"},
+        {"start 95 2 3 4\nleg 10 speed 90\n", "f.txt:1: latitude 95 is outside"},
+        {"start 1 2 3 4\nsetting FlyByColour 1\nleg 1 speed 1\n", "f.txt:2: unknown setting \"FlyByColour\""},
+        {"start 1 2 3 4\nsetting FlyByDuration 9999999999\nleg 1 speed 1\n", "f.txt:2: value \"9999999999\""},
+        {"start 1 2 3 4\nsetting FlyByDuration 1.5\nleg 1 speed 1\n", "f.txt:2: value \"1.5\""},
+        {"start 1 2 3 4\nfly 10\n", "f.txt:2: unknown keyword \"fly\""},
+        {"leg 10 speed 90\n", "f.txt:1: no \"start\" line"},
+        {"start 1 2 3 4\n# only a comment\n", "f.txt:2: no \"leg\" line"},
+        {"", "f.txt:0: no \"start\" line"},
+        {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text: " << c.Text);
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(Scenario_Parse(c.Text, "f.txt", &s, &error));
+        EXPECT_EQ(0u, error.rfind(c.Message, 0)) << "expected: " << c.Message << "\nactual:   " << error;
+    }
+}
+
+TEST(Scenario, MissingFileIsReported)
+{
+    Scenario s;
+    std::string error;
+    EXPECT_FALSE(Scenario_Load("/nonexistent/none.txt", &s, &error));
+    EXPECT_NE(std::string::npos, error.find("none.txt: cannot open")) << error;
+}

@@ -1,0 +1,107 @@
+// The trace, the detection of pass starts and the per-pass summary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hostsim/earth.h"
+#include "hostsim/summary.h"
+#include "hostsim/trace.h"
+
+// A row with the aircraft at (north, east) metres from 46.5 N 6.6 E heading north, and the
+// viewpoint at its own offsets; altitudes in metres.
+static TraceRow Row(double seconds, double aircraftNorth, double viewEast, double viewNorth, double viewAltitude = 500.0)
+{
+    FlightState aircraft = {};
+    aircraft.Latitude = 46.5 + aircraftNorth / METRES_PER_DEGREE;
+    aircraft.Longitude = 6.6;
+    aircraft.Altitude = 500.0;
+    aircraft.SpeedKnots = 100.0;
+    Viewpoint view;
+    view.Latitude = 46.5 + viewNorth / METRES_PER_DEGREE;
+    view.Longitude = 6.6 + viewEast / (METRES_PER_DEGREE * std::cos(46.5 * 3.141592653589793 / 180.0));
+    view.Altitude = viewAltitude;
+    return Trace_Row(seconds, aircraft, view);
+}
+
+TEST(Trace, WritesAndReadsBack)
+{
+    const std::string path = testing::TempDir() + "trace_test.csv";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    Trace_WriteHeader(file);
+    TraceRow row = Row(1.25, 10.0, -20.0, 300.0, 517.0);
+    row.Pass = 3;
+    row.PassStart = true;
+    row.ViewWritten = true;
+    Trace_WriteRow(file, row);
+    std::fclose(file);
+
+    std::vector<TraceRow> rows;
+    std::string error;
+    ASSERT_TRUE(Trace_Read(path, &rows, &error)) << error;
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(1.25, rows[0].Seconds);
+    EXPECT_EQ(3, rows[0].Pass);
+    EXPECT_TRUE(rows[0].PassStart);
+    EXPECT_NEAR(row.AircraftLatitude, rows[0].AircraftLatitude, 1e-9);
+    EXPECT_NEAR(row.View.Longitude, rows[0].View.Longitude, 1e-9);
+    EXPECT_EQ(517.0, rows[0].View.Altitude);
+
+    file = std::fopen(path.c_str(), "a");
+    std::fprintf(file, "1,2,3\n");
+    std::fclose(file);
+    EXPECT_FALSE(Trace_Read(path, &rows, &error));
+    EXPECT_NE(std::string::npos, error.find(":3: not a trace row")) << error;
+    std::remove(path.c_str());
+}
+
+TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
+{
+    // Aircraft north at 25 m per tick; the viewpoint: nothing yet, placed (pass 1), still,
+    // stepping aside by up to the aircraft's step (travelling), jumping ahead (pass 2).
+    const struct { double AircraftNorth, ViewEast, ViewNorth; bool Written; bool Start; int Pass; } ticks[] = {
+        {0, 0, 0, false, false, 0},
+        {25, 25, 275, true, true, 1},
+        {50, 25, 275, true, false, 1},
+        {75, 49, 275, true, false, 1},   // moved 24 m aside, the aircraft 25 m
+        {100, 49, 276, true, false, 1},  // a unit of latitude of jitter
+        {125, 20, 600, true, true, 2},
+    };
+    PassWatch watch = {};
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(testing::Message() << "aircraft at " << t.AircraftNorth << " m");
+        TraceRow row = Row(0, t.AircraftNorth, t.ViewEast, t.ViewNorth);
+        PassWatch_Observe(&watch, t.Written, &row);
+        EXPECT_EQ(t.Start, row.PassStart);
+        EXPECT_EQ(t.Pass, row.Pass);
+    }
+}
+
+TEST(Summary, ClosestApproachSideAndHeight)
+{
+    // A pass with the viewpoint 250 m ahead and 30 m right of a northbound track, 15 m up;
+    // the aircraft flies 25 m per second past it. Then a second pass on the left, 15 m down.
+    std::vector<TraceRow> rows;
+    PassWatch watch = {};
+    for (int i = 0; i <= 20; ++i) {
+        TraceRow row = i < 12 ? Row(i, 25.0 * i, 30.0, 250.0, 515.0) : Row(i, 25.0 * i, -30.0, 450.0, 485.0);
+        PassWatch_Observe(&watch, true, &row);
+        rows.push_back(row);
+    }
+    const std::vector<PassSummary> passes = Summary_Passes(rows);
+    ASSERT_EQ(2u, passes.size());
+    EXPECT_TRUE(passes[0].Complete);
+    EXPECT_FALSE(passes[1].Complete);
+    EXPECT_NEAR(250.0, passes[0].LeadMetres, 0.01);
+    EXPECT_NEAR(30.0, passes[0].ClosestMetres, 0.01);
+    EXPECT_EQ(10.0, passes[0].ClosestSeconds);
+    EXPECT_EQ(+1, passes[0].Side);
+    EXPECT_NEAR(15.0, passes[0].HeightMetres, 1e-9);
+    EXPECT_EQ(-1, passes[1].Side);
+    EXPECT_NEAR(-15.0, passes[1].HeightMetres, 1e-9);
+    EXPECT_NEAR(30.0, passes[1].ClosestMetres, 0.01);
+    EXPECT_EQ(18.0, passes[1].ClosestSeconds);
+}
