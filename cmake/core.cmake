@@ -7,6 +7,7 @@ set(TAILWISP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/flyby/placement.cpp
   ${PROJECT_SOURCE_DIR}/flyby/camera.cpp
   ${PROJECT_SOURCE_DIR}/module/host_interface.cpp
+  ${PROJECT_SOURCE_DIR}/settings/conversion.cpp
 )
 
 function(tailwisp_core_library name)

@@ -1,0 +1,210 @@
+// The settings' load and save and the two registry routines, against Wine's real registry
+// under the real key of the build's private prefix. Each case starts and ends without the key.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "flyby/state.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
+#include "tests/fixture/fixture.h"
+#include "tests/settings/settings_key.h"
+
+static const int32_t MIN32 = INT32_MIN;
+static const int32_t MAX32 = INT32_MAX;
+
+// The registry names with the settings they hold, spelled out independently of the module.
+static const struct {
+    const char* Name;
+    int32_t FlyBySettings::*Setting;
+} VALUES[] = {
+    {"FlyByActive", &FlyBySettings::FlyByActive},
+    {"FlyByDuration", &FlyBySettings::FlyByDuration},
+    {"FlyByRelAltitude", &FlyBySettings::FlyByRelAltitude},
+    {"FlyByMinDistance", &FlyBySettings::FlyByMinDistance},
+    {"FlyByCameraPlacement", &FlyBySettings::FlyByCameraPlacement},
+    {"FlyByTravelling", &FlyBySettings::FlyByTravelling},
+};
+
+// Settings no load would produce, so a load that skips a value shows.
+static const FlyBySettings SCRAMBLED = {77, 77, 77, 77, 77, 77};
+
+static void ExpectSettings(const FlyBySettings& expected)
+{
+    for (const auto& value : VALUES) {
+        EXPECT_EQ(expected.*value.Setting, Settings.*value.Setting) << value.Name;
+    }
+}
+
+class SettingsRegistry : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fixture_Reset();
+        SettingsKey_Delete();
+    }
+    void TearDown() override { SettingsKey_Delete(); }
+};
+
+// ---- Load and save -----------------------------------------------------------------------
+
+TEST_F(SettingsRegistry, FirstRunLoadsDefaultsAndTheSaveCreatesTheKey)
+{
+    Settings = SCRAMBLED;
+    Settings_Load();
+    ExpectSettings(FLYBY_DEFAULT_SETTINGS);
+    EXPECT_FALSE(SettingsKey_Exists()) << "a load never creates the key";
+
+    Settings_Save();
+    const char* texts[] = {"1", "10", "0", "50", "0", "0"};
+    for (size_t i = 0; i < sizeof VALUES / sizeof VALUES[0]; ++i) {
+        const StoredValue stored = SettingsKey_Read(VALUES[i].Name);
+        EXPECT_TRUE(stored.Present) << VALUES[i].Name;
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), stored.Type) << VALUES[i].Name;
+        EXPECT_EQ(std::string(texts[i], std::strlen(texts[i]) + 1), stored.Bytes) << VALUES[i].Name;
+    }
+}
+
+TEST_F(SettingsRegistry, EveryValueReachesItsOwnSetting)
+{
+    for (size_t i = 0; i < sizeof VALUES / sizeof VALUES[0]; ++i)
+        SettingsKey_WriteText(VALUES[i].Name, std::to_string(11 + i));
+    Settings_Load();
+    ExpectSettings({11, 12, 13, 14, 15, 16});
+}
+
+TEST_F(SettingsRegistry, ExtremesSurviveASaveAndALoad)
+{
+    const FlyBySettings sets[] = {
+        {MIN32, MAX32, MIN32, MAX32, -1, 0},
+        {MAX32, MIN32, MAX32, MIN32, 7, -5},
+        {0, 0, -300, 0, 2, 1},
+    };
+    for (const FlyBySettings& saved : sets) {
+        SCOPED_TRACE(testing::Message() << "FlyByActive " << saved.FlyByActive << ", FlyByDuration "
+                                        << saved.FlyByDuration);
+        Settings = saved;
+        Settings_Save();
+        for (const auto& value : VALUES) {
+            const std::string text = std::to_string(saved.*value.Setting);
+            EXPECT_EQ(text.size() + 1, SettingsKey_Read(value.Name).Bytes.size()) << value.Name << " " << text;
+        }
+        Settings = SCRAMBLED;
+        Settings_Load();
+        ExpectSettings(saved);
+    }
+}
+
+TEST_F(SettingsRegistry, TextsConvertByTheAtolRule)
+{
+    // Text stored in FlyByRelAltitude, setting it loads as.
+    const struct { std::string Text; int32_t Expected; } cases[] = {
+        {"-300", -300},
+        {"+25", 25},
+        {"0012", 12},
+        {"4294967306", 10},
+        {"2147483648", MIN32},
+        {"99999999999999999999999999999", -1610612737},  // 10^29 - 1 modulo 2^32
+        {"- 5", 0},
+        {"abc", 0},  // not a number: 0, not the default
+        {"12abc", 12},
+        {" 7", 7},
+        {"", 0},
+        {std::string(252, '0') + "123", 123},  // 255 characters, 256 bytes with the terminator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text \"" + c.Text + "\"");
+        SettingsKey_WriteText("FlyByRelAltitude", c.Text);
+        Settings = SCRAMBLED;
+        Settings_Load();
+        FlyBySettings expected = FLYBY_DEFAULT_SETTINGS;
+        expected.FlyByRelAltitude = c.Expected;
+        ExpectSettings(expected);
+    }
+}
+
+TEST_F(SettingsRegistry, DataOfAnyTypeAreReadAsText)
+{
+    // Type, bytes stored in FlyByDuration, setting it loads as.
+    const struct { DWORD Type; std::string Bytes; int32_t Expected; } cases[] = {
+        {REG_DWORD, std::string("\x01\0\0\0", 4), 0},  // a one-character text, "\x01"
+        {REG_DWORD, std::string("\x37\0\0\0", 4), 7},  // "7"
+        {REG_BINARY, "42", 42},                        // no terminator at all
+        {REG_BINARY, std::string("12\0" "34", 5), 12},
+        {REG_BINARY, std::string(256, '1'), -954437177},  // 256 ones, no terminator: a full buffer
+        {REG_SZ, std::string(253, '0') + "123" + '\0', 10},   // 257 bytes: too long, the default stays
+        {REG_BINARY, std::string(253, '0') + "1234", 10},     // likewise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.Type << ", " << c.Bytes.size() << " bytes");
+        SettingsKey_Write("FlyByDuration", c.Type, c.Bytes);
+        Settings = SCRAMBLED;
+        Settings_Load();
+        EXPECT_EQ(c.Expected, Settings.FlyByDuration);
+    }
+}
+
+// ---- The registry routines ---------------------------------------------------------------
+
+static RegistryRequest Request(const char* keyPath, const char* valueName, const char* valueText)
+{
+    RegistryRequest request;
+    std::memset(&request, '#', sizeof request);  // unused bytes recognisable, never zero
+    request.RootKey = HKEY_LOCAL_MACHINE;
+    std::strcpy(request.KeyPath, keyPath);
+    std::strcpy(request.ValueName, valueName);
+    std::strcpy(request.ValueText, valueText);
+    return request;
+}
+
+TEST_F(SettingsRegistry, AFailedReadLeavesTheTextAlone)
+{
+    RegistryRequest request = Request(SETTINGS_KEY_PATH, "FlyByDuration", "before");
+    EXPECT_EQ(0, Registry_ReadString(&request)) << "no key";
+    EXPECT_STREQ("before", request.ValueText);
+
+    SettingsKey_WriteText("FlyByActive", "1");
+    EXPECT_EQ(0, Registry_ReadString(&request)) << "no value";
+    EXPECT_STREQ("before", request.ValueText);
+
+    SettingsKey_Write("FlyByDuration", REG_SZ, std::string(300, '9'));
+    EXPECT_EQ(0, Registry_ReadString(&request)) << "300 bytes";
+    EXPECT_STREQ("before", request.ValueText);
+}
+
+TEST_F(SettingsRegistry, AFullBufferWithoutTerminatorIsReadWhole)
+{
+    SettingsKey_Write("FlyByDuration", REG_BINARY, std::string(256, 'x'));
+    RegistryRequest request = Request(SETTINGS_KEY_PATH, "FlyByDuration", "");
+    ASSERT_EQ(1, Registry_ReadString(&request));
+    EXPECT_EQ(std::string(256, 'x'), request.ValueText);
+    EXPECT_EQ('#', request.ValueText[257]) << "written past the terminator";
+}
+
+TEST_F(SettingsRegistry, WriteCreatesMissingKeysAndLeavesTheRequestAlone)
+{
+    const std::string deeper = std::string(SETTINGS_KEY_PATH) + "\\Deeper\\Deepest";
+    const RegistryRequest request = Request(deeper.c_str(), "Probe", "-2147483648");
+    RegistryRequest copy;
+    std::memcpy(&copy, &request, sizeof copy);
+
+    EXPECT_EQ(1, Registry_WriteString(&request)) << "creates the keys";
+    const RegistryRequest again = Request(deeper.c_str(), "Probe", "25");
+    EXPECT_EQ(1, Registry_WriteString(&again)) << "opens the existing key";
+    EXPECT_EQ(0, std::memcmp(&copy, &request, sizeof copy));
+
+    RegistryRequest read = Request(deeper.c_str(), "Probe", "");
+    ASSERT_EQ(1, Registry_ReadString(&read));
+    EXPECT_STREQ("25", read.ValueText);
+}
+
+TEST_F(SettingsRegistry, AnInvalidRootKeyFailsBothWays)
+{
+    RegistryRequest request = Request(SETTINGS_KEY_PATH, "FlyByDuration", "10");
+    request.RootKey = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x1234));
+    EXPECT_EQ(0, Registry_WriteString(&request));
+    EXPECT_EQ(0, Registry_ReadString(&request));
+    EXPECT_STREQ("10", request.ValueText);
+    EXPECT_FALSE(SettingsKey_Exists());
+}

@@ -1,0 +1,31 @@
+// The settings' real registry key, for tests that set it up and look into it behind the
+// module's back. Every program that uses it must hold the ctest lock tailwisp_registry.
+#ifndef TAILWISP_TESTS_SETTINGS_KEY_H
+#define TAILWISP_TESTS_SETTINGS_KEY_H
+
+#include <windows.h>
+
+#include <string>
+
+// Spelled out here rather than taken from the module, so a wrong path in the module fails.
+static const char SETTINGS_KEY_PATH[] = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0\\Tailwisp";
+
+// A value as stored: its type and its bytes, terminator included.
+struct StoredValue {
+    bool Present;
+    DWORD Type;
+    std::string Bytes;
+};
+
+// Removes the key with everything below it; nothing happens when it is missing.
+void SettingsKey_Delete(void);
+bool SettingsKey_Exists(void);
+
+// Stores a value of any type and size, creating the key.
+void SettingsKey_Write(const char* name, DWORD type, const std::string& bytes);
+// Stores `text` as REG_SZ with its terminator, as the module would.
+void SettingsKey_WriteText(const char* name, const std::string& text);
+
+StoredValue SettingsKey_Read(const char* name);
+
+#endif
