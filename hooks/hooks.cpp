@@ -1,0 +1,66 @@
+// The two hook procedures and the dispatcher behind them. They see every message of the
+// host's user-interface thread, so a message the module does not want costs a few compares.
+#include "hooks/hooks.h"
+
+#include "dialogs/dialogs.h"
+#include "flyby/flyby.h"
+#include "flyby/state.h"
+#include "module/module.h"
+
+int Host_DispatchMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
+{
+    // The tick does not decide the result: the host gets its tick message as it sent it.
+    if (message == TICK_MESSAGE)
+        FlyBy_Tick();
+    if (hwnd != HostWindow)
+        return 0;
+    if (message == WM_INITMENU) {
+        Menu_Build();
+        return 0;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    // The high word (menu, accelerator or control notification) does not matter.
+    switch (LOWORD(wParam)) {
+    case IDM_ACTIVATE_FLYBY:
+        Settings.FlyByActive = 1 - Settings.FlyByActive;
+        return 1;
+    case IDM_CONFIGURE:
+        ConfigDialog_Open(hwnd);
+        return 1;
+    case IDM_ABOUT:
+        AboutDialog_Open(hwnd);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CALLBACK Hook_CallWndProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        CWPSTRUCT* sent = reinterpret_cast<CWPSTRUCT*>(lParam);
+        if (Host_DispatchMessage(sent->hwnd, sent->message, sent->wParam, sent->lParam)) {
+            // The window procedure gets the command all the same; clearing the record only
+            // keeps it from the hooks further down.
+            sent->hwnd = nullptr;
+            sent->message = WM_NULL;
+            return 0;
+        }
+    }
+    return CallNextHookEx(CallWndProcHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK Hook_GetMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        MSG* queued = reinterpret_cast<MSG*>(lParam);
+        if (Host_DispatchMessage(queued->hwnd, queued->message, queued->wParam, queued->lParam)) {
+            // The host's GetMessage or PeekMessage returns this record: WM_NULL for no window.
+            queued->hwnd = nullptr;
+            queued->message = WM_NULL;
+            return 0;
+        }
+    }
+    return CallNextHookEx(GetMessageHook, code, wParam, lParam);
+}

@@ -1,0 +1,131 @@
+// A stand-in for the simulator that loads the real Tailwisp.dll into a test program: its main
+// window, its viewpoint fields, its panel services, a scripted clock and generator for the
+// module, and ways to read what the module did from outside.
+//
+// Use (on the thread that is to be the host's user-interface thread):
+//   TestHost_CommitViewpoint();            // once per process; fields filled with the sentinel
+//   HWND main = TestHost_CreateMainWindow();
+//   HMODULE module = TestHost_Start();     // load, hand over the panel services, redirect
+//                                          // timeGetTime and rand to TestHostClock/Draws
+//   TestHostValues[0x47] = ...;             // what LookupVariable serves, by token (the
+//                                          // fixture's Fixture_SetAircraft fills Script.Values
+//                                          // in the same raw units)
+//   TestHostClock += 100; PostMessageA(main, TICK_MESSAGE, 0, 0); TestHost_Pump();
+//   FreeLibrary(module); TestHost_DestroyWindow(main);
+// Dialogs and message boxes block the host thread: drive them from a second thread with
+// TestHost_WaitDialog or a TestHostBoxWatch.
+#ifndef TAILWISP_TESTS_INTEGRATION_TESTHOST_H
+#define TAILWISP_TESTS_INTEGRATION_TESTHOST_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/fixture/fixture.h"
+
+// ---- The viewpoint fields -------------------------------------------------------------------
+
+// The host's viewpoint area, 0x20943D50 to 0x20943D67, inside one committed read-write page
+// that is otherwise filled with FIXTURE_SENTINEL.
+static const uintptr_t TESTHOST_VIEWPOINT_ADDRESS = 0x20943D50;
+
+// Commits the page (once per process) and fills it with the sentinel. False when the
+// address range is taken in this process.
+bool TestHost_CommitViewpoint(void);
+void TestHost_ResetViewpoint(void);           // the sentinel again, everywhere in the page
+FixtureViewpoint TestHost_Viewpoint(void);    // the five fields as the module left them
+bool TestHost_ViewpointUntouched(void);       // every byte of the page still the sentinel
+bool TestHost_OnlyFieldsWritten(void);        // every byte outside the five fields still the sentinel
+
+// ---- Panel services, clock and generator ----------------------------------------------------
+
+// What LookupVariable writes into Value, by the low 8 bits of the token.
+extern double TestHostValues[256];
+extern int TestHostLookups;                 // LookupVariable calls so far
+extern uint32_t TestHostClock;              // what the module's timeGetTime returns, in ms
+extern std::vector<int> TestHostDraws;      // what the module's rand returns, in turn (0 when used up)
+extern int TestHostDrawsTaken;
+
+// The host's panel-services table: opaque bytes with LookupVariable (stdcall) at 0xA0.
+void* TestHost_PanelServices(void);
+
+// Values, lookups, clock and draws back to zero.
+void TestHost_ResetScript(void);
+
+// ---- Windows of the host --------------------------------------------------------------------
+
+// What a test host window's procedure received.
+struct TestHostWindowLog {
+    int Ticks;          // TICK_MESSAGE deliveries
+    int Commands;       // WM_COMMAND deliveries
+    WPARAM LastCommand; // wParam of the latest WM_COMMAND
+    int InitMenus;      // WM_INITMENU deliveries
+};
+
+// A window with a menu bar of six drop-downs ("File" ... "Help", two items each), of class
+// "FS98MAIN" (the host's main window) or of another class (one more window of the host).
+HWND TestHost_CreateMainWindow(void);
+HWND TestHost_CreateOtherWindow(void);
+HMENU TestHost_CreateMenuBar(int dropdowns);  // a bar of that many drop-downs, for SetMenu
+void TestHost_DestroyWindow(HWND window);
+const TestHostWindowLog* TestHost_WindowLog(HWND window);
+
+// Dispatches every message queued for this thread.
+void TestHost_Pump(void);
+
+// ---- The module -----------------------------------------------------------------------------
+
+// The built Tailwisp.dll, as a Windows path.
+std::string TestHost_ModulePath(void);
+
+// LoadLibraryA of the module; null on failure.
+HMODULE TestHost_Load(void);
+
+// Stores the panel-services table's address into the module's exported ImportTable, as the
+// host does after loading a module. False when the export is missing.
+bool TestHost_Link(HMODULE module);
+
+// Points the module's imports of timeGetTime and rand at TestHostClock and TestHostDraws.
+bool TestHost_RedirectClockAndRandom(HMODULE module);
+
+// Load, link and redirect; null (and the module unloaded) when any of them fails.
+HMODULE TestHost_Start(void);
+
+// Replaces the import `function` from `dll` (case-insensitive) in the import address table of
+// `module` with `replacement`. Returns what stood there before, or null when the module does
+// not import it. Works on the running program's own module as well.
+void* TestHost_PatchImport(HMODULE module, const char* dll, const char* function, void* replacement);
+
+// ---- Dialogs and message boxes, from a second thread ----------------------------------------
+
+// Waits up to `milliseconds` for a visible dialog of `thread` (class "#32770") with the given
+// caption (any caption when null); null when none came.
+HWND TestHost_WaitDialog(DWORD thread, const char* caption, int milliseconds);
+
+// The texts of a dialog's static controls, joined by "\n" (a message box's text).
+std::string TestHost_DialogStaticText(HWND dialog);
+
+// Closes every dialog that `thread` shows, with IDOK, recording each box's static text, from
+// Start until Stop.
+struct TestHostBoxWatch {
+    DWORD Watched;
+    HANDLE Thread;
+    volatile LONG Stopping;
+    std::vector<std::string> Texts;  // one per box, in order
+};
+void TestHost_StartBoxWatch(TestHostBoxWatch* watch, DWORD thread);
+void TestHost_StopBoxWatch(TestHostBoxWatch* watch);
+
+// ---- The module's registry key --------------------------------------------------------------
+
+static const char TESTHOST_SETTINGS_KEY[] = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0\\Tailwisp";
+
+// Deletes the key with its values (the module then starts from its defaults).
+void TestHost_ClearSettings(void);
+bool TestHost_WriteSetting(const char* name, const char* text);
+// The value's text, or "<absent>" when the value (or the key) is missing.
+std::string TestHost_ReadSetting(const char* name);
+
+#endif
