@@ -1,0 +1,245 @@
+// Faults of the module's environment, through the real Tailwisp.dll in the stand-in host:
+// viewpoint fields that cannot be written, no panel services yet, no host window, and a
+// registry that refuses or holds the wrong kind of value. The host must go on in every case.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <aclapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "hooks/hooks.h"
+#include "module/host_interface.h"
+#include "tests/integration/testhost.h"
+
+static const uintptr_t PAGE_BYTES = 4096;
+static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
+
+// An ordinary aircraft: 45 degrees north, 19 west, 1500 m, heading 45, pitch 2, speed 120.
+static void ScriptAircraft(void)
+{
+    TestHostValues[0x47] = 5000000.0;
+    TestHostValues[0x48] = -1.5e13;
+    TestHostValues[0x49] = 1500.0;
+    TestHostValues[0x56] = 45.0;
+    TestHostValues[0x4D] = 2.0;
+    TestHostValues[0x3D] = 120.0;
+}
+
+static const DWORD WATCHER_START_MILLISECONDS = 300;
+
+static void Tick(HWND window)
+{
+    TestHostClock += 100;
+    SendMessageA(window, TICK_MESSAGE, 0, 0);
+}
+
+class Environment : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestHost_CommitViewpoint());
+        TestHost_ResetScript();
+        TestHost_ClearSettings();
+        ScriptAircraft();
+    }
+    void TearDown() override
+    {
+        if (Module != nullptr)
+            FreeLibrary(Module);
+        if (Main != nullptr)
+            TestHost_DestroyWindow(Main);
+        TestHost_ClearSettings();
+    }
+    HWND Main = nullptr;
+    HMODULE Module = nullptr;
+};
+
+// ---- The viewpoint fields ---------------------------------------------------------------------
+
+TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
+{
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Start();
+    ASSERT_NE(nullptr, Module);
+    // Protection of the page, and whether the fields may be read back afterwards as they are.
+    const struct { DWORD Protection; const char* Name; } cases[] = {
+        {PAGE_READONLY, "read-only"},
+        {PAGE_NOACCESS, "no access"},
+        {PAGE_READWRITE | PAGE_GUARD, "guard page"},
+        {PAGE_EXECUTE_READ, "execute and read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHost_ResetViewpoint();
+        DWORD previous;
+        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, c.Protection, &previous));
+        const int lookups = TestHostLookups;
+        for (int i = 0; i < 20; ++i)
+            Tick(Main);
+        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, PAGE_READWRITE, &previous));
+        EXPECT_EQ(lookups + 20 * 6, TestHostLookups) << "the ticks went on";
+        EXPECT_TRUE(TestHost_ViewpointUntouched());
+    }
+    // Writable again: the next pass (one pass of the default 10 s on) is written.
+    for (int i = 0; i < 11; ++i) {
+        TestHostClock += 1000;
+        SendMessageA(Main, TICK_MESSAGE, 0, 0);
+    }
+    EXPECT_FALSE(TestHost_ViewpointUntouched());
+    EXPECT_TRUE(TestHost_OnlyFieldsWritten());
+}
+
+// ---- Panel services ---------------------------------------------------------------------------
+
+static HostImportList* Imports(HMODULE module)
+{
+    return reinterpret_cast<HostImportList*>(GetProcAddress(module, "ImportTable"));
+}
+
+TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
+{
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Load();
+    ASSERT_NE(nullptr, Module);
+    ASSERT_TRUE(TestHost_RedirectClockAndRandom(Module));
+    ASSERT_NE(nullptr, Imports(Module));
+
+    // No table at all, then a table whose LookupVariable slot is still empty.
+    alignas(8) static unsigned char emptyTable[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
+    void* const tables[] = {nullptr, emptyTable};
+    for (void* table : tables) {
+        SCOPED_TRACE(table == nullptr ? "no table" : "no LookupVariable");
+        Imports(Module)->PanelServices.Address = table;
+        for (int i = 0; i < 10; ++i)
+            Tick(Main);
+        EXPECT_EQ(0, TestHostLookups);
+        EXPECT_TRUE(TestHost_ViewpointUntouched());
+    }
+
+    ASSERT_TRUE(TestHost_Link(Module));
+    Tick(Main);
+    EXPECT_EQ(6, TestHostLookups);
+    EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the countdown ran out long ago: the first pass starts at once";
+}
+
+// ---- The host's main window ---------------------------------------------------------------------
+
+TEST_F(Environment, WithoutAHostWindowOneBoxAndTheTicksStillRun)
+{
+    HWND other = TestHost_CreateOtherWindow();
+    ASSERT_NE(nullptr, other);
+    TestHostBoxWatch watch;
+    TestHost_StartBoxWatch(&watch, GetCurrentThreadId());
+    // The watcher must be past its start-up before the load takes the loader lock, or its
+    // thread-attach waits for the lock that the message box inside DllMain holds.
+    Sleep(WATCHER_START_MILLISECONDS);
+    Module = TestHost_Start();
+    TestHost_StopBoxWatch(&watch);
+    ASSERT_NE(nullptr, Module);
+    ASSERT_EQ(1u, watch.Texts.size());
+    EXPECT_EQ("FS window not found", watch.Texts[0]);
+
+    Tick(other);
+    EXPECT_EQ(6, TestHostLookups);
+    SendMessageA(other, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(other)), 0);
+    EXPECT_EQ(2, GetMenuItemCount(GetSubMenu(GetMenu(other), 3))) << "no menu without the host window";
+    TestHost_DestroyWindow(other);
+}
+
+// ---- The registry -----------------------------------------------------------------------------
+
+#ifdef TAILWISP_SOAK_REGISTRY
+static const char* const SETTING_NAMES[6] = {"FlyByActive", "FlyByDuration", "FlyByRelAltitude",
+                                             "FlyByMinDistance", "FlyByCameraPlacement", "FlyByTravelling"};
+
+static void WriteRaw(const char* name, DWORD type, const void* bytes, DWORD count)
+{
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &key, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), count));
+    RegCloseKey(key);
+}
+#endif
+
+// A value too long for the module's 256-byte buffer keeps its default; a value of another type
+// is read as text all the same. What the module holds shows in what it saves at unload.
+TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings)
+{
+#ifndef TAILWISP_SOAK_REGISTRY
+    GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
+#else
+    const std::string tooLong = std::string(299, '7');  // 300 bytes with the terminator
+    const DWORD one = 1;                                 // the bytes 01 00 00 00: the text "\x01"
+    const DWORD seven = 0x37;                            // the bytes 37 00 00 00: the text "7"
+    WriteRaw("FlyByDuration", REG_SZ, tooLong.c_str(), static_cast<DWORD>(tooLong.size() + 1));
+    WriteRaw("FlyByActive", REG_DWORD, &one, sizeof one);
+    WriteRaw("FlyByMinDistance", REG_DWORD, &seven, sizeof seven);
+    WriteRaw("FlyByRelAltitude", REG_BINARY, "-300", 4);  // no terminator
+
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Start();
+    ASSERT_NE(nullptr, Module);
+    Tick(Main);
+    EXPECT_EQ(0, TestHostLookups) << "FlyByActive read as 0: the fly-by is off";
+    FreeLibrary(Module);
+    Module = nullptr;
+
+    const char* const saved[6] = {"0", "10", "-300", "7", "0", "0"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(saved[i], TestHost_ReadSetting(SETTING_NAMES[i])) << SETTING_NAMES[i];
+#endif
+}
+
+// A key that the user may read but not write: the module asks for full access, so every read
+// fails (the defaults hold) and so does every write (the key keeps what it had).
+TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
+{
+#ifndef TAILWISP_SOAK_REGISTRY
+    GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
+#else
+    ASSERT_TRUE(TestHost_WriteSetting("FlyByActive", "0"));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, KEY_ALL_ACCESS, &key));
+    // Everyone may read the key and change its access list back; nobody may write it.
+    EXPLICIT_ACCESS_A readOnly = {};
+    BuildExplicitAccessWithNameA(&readOnly, const_cast<char*>("EVERYONE"), KEY_READ | WRITE_DAC | DELETE, SET_ACCESS,
+                                 NO_INHERITANCE);
+    PACL acl = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, SetEntriesInAclA(1, &readOnly, nullptr, &acl));
+    ASSERT_EQ(ERROR_SUCCESS, SetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                             nullptr, nullptr, acl, nullptr));
+    RegCloseKey(key);
+    HKEY probe;
+    const LONG full = RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, KEY_ALL_ACCESS, &probe);
+    if (full == ERROR_SUCCESS)
+        RegCloseKey(probe);
+
+    if (full != ERROR_SUCCESS) {
+        Main = TestHost_CreateMainWindow();
+        Module = TestHost_Start();
+        ASSERT_NE(nullptr, Module);
+        Tick(Main);
+        EXPECT_EQ(6, TestHostLookups) << "FlyByActive 0 could not be read: the default 1 holds";
+        FreeLibrary(Module);
+        Module = nullptr;
+        EXPECT_EQ("0", TestHost_ReadSetting("FlyByActive")) << "the save could not write";
+        EXPECT_EQ("<absent>", TestHost_ReadSetting("FlyByDuration"));
+    }
+
+    // Open to everyone again, so that the key can go.
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, WRITE_DAC, &key));
+    EXPLICIT_ACCESS_A all = readOnly;
+    all.grfAccessPermissions = KEY_ALL_ACCESS;
+    PACL open = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, SetEntriesInAclA(1, &all, nullptr, &open));
+    SetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, open, nullptr);
+    RegCloseKey(key);
+    LocalFree(acl);
+    LocalFree(open);
+    if (full == ERROR_SUCCESS)
+        GTEST_SKIP() << "this registry grants full access whatever the key's access list says";
+#endif
+}
