@@ -197,11 +197,10 @@ HMENU TestHost_CreateMenuBar(int dropdowns)
 static HWND CreateHostWindow(const char* className)
 {
     RegisterClasses();
-    HWND window = CreateWindowExA(0, className, "Tailwisp test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                                  TestHost_CreateMenuBar(DROPDOWN_COUNT), GetModuleHandleA(nullptr), nullptr);
-    if (window != nullptr)
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-    return window;
+    // Left hidden: under a virtual display without a window manager, Wine waits two seconds
+    // for every visible top-level window to be withdrawn again.
+    return CreateWindowExA(0, className, "Tailwisp test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                           TestHost_CreateMenuBar(DROPDOWN_COUNT), GetModuleHandleA(nullptr), nullptr);
 }
 
 HWND TestHost_CreateMainWindow(void) { return CreateHostWindow(MAIN_CLASS); }
@@ -305,48 +304,27 @@ void* TestHost_PatchImport(HMODULE module, const char* dll, const char* function
     return nullptr;
 }
 
-// ---- Dialogs and message boxes, from a second thread ----------------------------------------
-
-struct DialogSearch {
-    const char* Caption;
-    HWND Found;
-};
+// ---- Message boxes, from a second thread ----------------------------------------
 
 static BOOL CALLBACK MatchDialog(HWND window, LPARAM lParam)
 {
-    DialogSearch* search = reinterpret_cast<DialogSearch*>(lParam);
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
     if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window))
         return TRUE;
-    if (search->Caption != nullptr) {
-        char caption[256] = "";
-        GetWindowTextA(window, caption, sizeof caption);
-        if (std::strcmp(caption, search->Caption) != 0)
-            return TRUE;
-    }
-    search->Found = window;
+    *reinterpret_cast<HWND*>(lParam) = window;
     return FALSE;
 }
 
-static HWND FindDialog(DWORD thread, const char* caption)
+// A visible dialog (a message box among them) of the thread; null when it shows none.
+static HWND FindDialog(DWORD thread)
 {
-    DialogSearch search = {caption, nullptr};
-    EnumThreadWindows(thread, MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
+    HWND found = nullptr;
+    EnumThreadWindows(thread, MatchDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 static const int POLL_MILLISECONDS = 10;
-
-HWND TestHost_WaitDialog(DWORD thread, const char* caption, int milliseconds)
-{
-    for (int waited = 0; waited <= milliseconds; waited += POLL_MILLISECONDS) {
-        if (HWND dialog = FindDialog(thread, caption))
-            return dialog;
-        Sleep(POLL_MILLISECONDS);
-    }
-    return nullptr;
-}
 
 static BOOL CALLBACK CollectStatic(HWND control, LPARAM lParam)
 {
@@ -374,9 +352,10 @@ std::string TestHost_DialogStaticText(HWND dialog)
 static DWORD WINAPI WatchBoxes(void* parameter)
 {
     TestHostBoxWatch* watch = static_cast<TestHostBoxWatch*>(parameter);
+    SetEvent(watch->Running);
     std::vector<HWND> closed;
     while (!watch->Stopping) {
-        HWND box = FindDialog(watch->Watched, nullptr);
+        HWND box = FindDialog(watch->Watched);
         bool seen = false;
         for (HWND earlier : closed)
             seen = seen || earlier == box;
@@ -395,7 +374,13 @@ void TestHost_StartBoxWatch(TestHostBoxWatch* watch, DWORD thread)
     watch->Watched = thread;
     watch->Stopping = 0;
     watch->Texts.clear();
+    watch->Running = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     watch->Thread = CreateThread(nullptr, 0, WatchBoxes, watch, 0, nullptr);
+    // A thread's start needs the loader lock, which a module's start-up holds: the watch must
+    // be running before the caller loads anything.
+    WaitForSingleObject(watch->Running, INFINITE);
+    CloseHandle(watch->Running);
+    watch->Running = nullptr;
 }
 
 void TestHost_StopBoxWatch(TestHostBoxWatch* watch)
@@ -404,39 +389,4 @@ void TestHost_StopBoxWatch(TestHostBoxWatch* watch)
     WaitForSingleObject(watch->Thread, INFINITE);
     CloseHandle(watch->Thread);
     watch->Thread = nullptr;
-}
-
-// ---- The module's registry key --------------------------------------------------------------
-
-void TestHost_ClearSettings(void)
-{
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY);
-}
-
-bool TestHost_WriteSetting(const char* name, const char* text)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    const LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                       static_cast<DWORD>(std::strlen(text) + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
-
-std::string TestHost_ReadSetting(const char* name)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<absent>";
-    char text[300] = "";
-    DWORD type = 0, bytes = sizeof text - 1;
-    const LONG result = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS)
-        return "<absent>";
-    if (type != REG_SZ)
-        return "<not REG_SZ>";
-    return text;
 }

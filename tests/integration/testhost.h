@@ -12,8 +12,13 @@
 //                                          // in the same raw units)
 //   TestHostClock += 100; PostMessageA(main, TICK_MESSAGE, 0, 0); TestHost_Pump();
 //   FreeLibrary(module); TestHost_DestroyWindow(main);
-// Dialogs and message boxes block the host thread: drive them from a second thread with
-// TestHost_WaitDialog or a TestHostBoxWatch.
+// Message boxes and dialogs block the host thread: close the boxes of a start-up with a
+// TestHostBoxWatch, drive the module's dialogs with Driver_Run (tests/dialogs/dialog_driver.h),
+// set up and read the registry key with tests/settings/settings_key.h.
+//
+// FindWindowA sees the whole Wine desktop: every program that creates an "FS98MAIN" window or
+// loads the module must hold the ctest RESOURCE_LOCK tailwisp_registry (loading reads and
+// unloading writes the registry key anyway), so that no two of them run side by side.
 #ifndef TAILWISP_TESTS_INTEGRATION_TESTHOST_H
 #define TAILWISP_TESTS_INTEGRATION_TESTHOST_H
 
@@ -98,34 +103,22 @@ HMODULE TestHost_Start(void);
 // not import it. Works on the running program's own module as well.
 void* TestHost_PatchImport(HMODULE module, const char* dll, const char* function, void* replacement);
 
-// ---- Dialogs and message boxes, from a second thread ----------------------------------------
-
-// Waits up to `milliseconds` for a visible dialog of `thread` (class "#32770") with the given
-// caption (any caption when null); null when none came.
-HWND TestHost_WaitDialog(DWORD thread, const char* caption, int milliseconds);
+// ---- Message boxes, from a second thread ---------------------------------------------------
 
 // The texts of a dialog's static controls, joined by "\n" (a message box's text).
 std::string TestHost_DialogStaticText(HWND dialog);
 
 // Closes every dialog that `thread` shows, with IDOK, recording each box's static text, from
-// Start until Stop.
+// Start until Stop. Start returns once the watching thread runs, so it may be called right
+// before a LoadLibrary whose start-up shows a box.
 struct TestHostBoxWatch {
     DWORD Watched;
     HANDLE Thread;
+    HANDLE Running;
     volatile LONG Stopping;
     std::vector<std::string> Texts;  // one per box, in order
 };
 void TestHost_StartBoxWatch(TestHostBoxWatch* watch, DWORD thread);
 void TestHost_StopBoxWatch(TestHostBoxWatch* watch);
-
-// ---- The module's registry key --------------------------------------------------------------
-
-static const char TESTHOST_SETTINGS_KEY[] = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0\\Tailwisp";
-
-// Deletes the key with its values (the module then starts from its defaults).
-void TestHost_ClearSettings(void);
-bool TestHost_WriteSetting(const char* name, const char* text);
-// The value's text, or "<absent>" when the value (or the key) is missing.
-std::string TestHost_ReadSetting(const char* name);
 
 #endif

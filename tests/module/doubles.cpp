@@ -6,24 +6,25 @@
 
 DoubleRecord Doubles;
 
-static void Record(DoubleCall* call, HWND owner)
+static void Record(DoubleCall* call, const char* event, HWND owner)
 {
     ++call->Count;
-    call->LastStep = ++Doubles.Step;
     call->Owner = owner;
+    if (Doubles.Trace != nullptr)
+        Doubles.Trace(event);
 }
 
-void Settings_Load(void) { Record(&Doubles.Load, nullptr); }
-void Settings_Save(void) { Record(&Doubles.Save, nullptr); }
+void Settings_Load(void) { Record(&Doubles.Load, "load", nullptr); }
+void Settings_Save(void) { Record(&Doubles.Save, "save", nullptr); }
 
 INT_PTR ConfigDialog_Open(HWND owner)
 {
-    Record(&Doubles.Configure, owner);
+    Record(&Doubles.Configure, "configure", owner);
     return IDOK;
 }
 
 INT_PTR AboutDialog_Open(HWND owner)
 {
-    Record(&Doubles.About, owner);
+    Record(&Doubles.About, "about", owner);
     return IDOK;
 }

@@ -1,19 +1,18 @@
 // Recording stand-ins for the settings and the dialogs, so the hooks and the start-up can be
-// tested on their own: each call is counted and stamped with a shared sequence number.
+// tested on their own.
 #ifndef TAILWISP_TESTS_MODULE_DOUBLES_H
 #define TAILWISP_TESTS_MODULE_DOUBLES_H
 
 #include <windows.h>
 
 struct DoubleCall {
-    int Count;     // calls so far
-    int LastStep;  // value of Doubles.Step at the latest call
-    HWND Owner;    // the dialogs' owner at the latest call
+    int Count;   // calls so far
+    HWND Owner;  // the dialogs' owner at the latest call
 };
 
 struct DoubleRecord {
-    int Step;  // advanced by every recorded call, here and in the tests' own recorders
     DoubleCall Load, Save, Configure, About;
+    void (*Trace)(const char* event);  // when set, told of every call: "load", "save", "configure", "about"
 };
 extern DoubleRecord Doubles;
 
