@@ -99,3 +99,33 @@ write("tick", "no-lookup-slot", start(flags=2) + tick(500, values=cruise) * 3)
 write("tick", "unwritable", start((1, 0, 0, 50, 0, 1), flags=4) + tick(500, values=cruise) * 3)
 write("tick", "huge-speed", start((1, 2147483647, 2147483647, 2147483647, 0, 1))
       + tick(1000, values=host(0.0, 0.0, 0.0, 0.0, 0.0, 1e308)) + tick(1000, values=host(0, 0, 0, 0, 0, -1e308)))
+
+
+# number: a 32-bit number (for its "%d" text and absolute value), then a text
+for name, value, text in [
+    ("plain", 10, b"10"),
+    ("most-negative", -2147483648, b"-2147483648"),
+    ("most-positive", 2147483647, b"+2147483647"),
+    ("wraps", 0, b"4294967306"),
+    ("wraps-negative", -1, b"-4294967306"),
+    ("leading-zeros", 12, b"0012"),
+    ("space-after-sign", 0, b"- 5"),
+    ("white-space", 7, b" \t\n\v\f\r7"),
+    ("trailing-letters", 12, b"12abc"),
+    ("not-a-number", 0, b"abc"),
+    ("empty", 0, b""),
+    ("many-digits", 1, b"9" * 300),
+]:
+    write("number", name, struct.pack("<i", value) + text)
+
+# registry_bytes: the room (16 bits; 1 + room % 512 characters), then the received bytes
+for name, room, data in [
+    ("text", 299, b"25\0"),
+    ("unterminated", 299, b"-300"),
+    ("dword", 299, b"\x01\x00\x00\x00"),
+    ("full-query", 299, b"7" * 255 + b"\0"),
+    ("no-terminator-256", 299, b"8" * 256),
+    ("no-room", 0, b"123"),
+    ("zero-count", 10, b""),
+]:
+    write("registry_bytes", name, struct.pack("<H", room) + data)
