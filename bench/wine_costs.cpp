@@ -14,6 +14,7 @@
 
 #include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
 
 static const int ROUNDS = 15;
 static const int LOOP_MESSAGES = 4000;   // per round and side: half sent, half posted
@@ -161,9 +162,9 @@ static void MeasureTicks(HWND window)
 {
     const double overhead = TimerOverhead();
     for (const TickPath& path : PATHS) {
-        TestHost_ClearSettings();
-        TestHost_WriteSetting("FlyByDuration", path.Duration);
-        TestHost_WriteSetting("FlyByTravelling", path.Travelling);
+        SettingsKey_Delete();
+        SettingsKey_WriteText("FlyByDuration", path.Duration);
+        SettingsKey_WriteText("FlyByTravelling", path.Travelling);
         std::vector<double> perTick;
         bool pathConfirmed = true;
         for (int round = 0; round < ROUNDS; ++round) {
@@ -196,7 +197,7 @@ static void MeasureTicks(HWND window)
         else
             std::printf("| tick inside the DLL, %s | %.0f ns |\n", path.Name, Median(perTick) * 1e9);
     }
-    TestHost_ClearSettings();
+    SettingsKey_Delete();
 }
 
 // ---- Load and unload ------------------------------------------------------------------------
@@ -218,7 +219,7 @@ static void MeasureLoad(void)
     const std::string tailwisp = TestHost_ModulePath();
     const std::string empty = WindowsPath(TAILWISP_EMPTY_MODULE_FILE);
     std::vector<double> module, baseline;
-    TestHost_ClearSettings();
+    SettingsKey_Delete();
     LoadAndUnload(tailwisp, true);  // the key exists from here on: six reads that find values
     for (int round = 0; round < ROUNDS; ++round) {
         baseline.push_back(LoadAndUnload(empty, false));
@@ -226,7 +227,7 @@ static void MeasureLoad(void)
     }
     std::printf("| load + unload, empty DLL | %.0f us |\n", Median(baseline) * 1e6);
     std::printf("| load + unload, Tailwisp.dll | %.0f us |\n", Median(module) * 1e6);
-    TestHost_ClearSettings();
+    SettingsKey_Delete();
 }
 
 int main(void)

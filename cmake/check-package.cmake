@@ -1,30 +1,29 @@
-# Builds the release ZIP as the `package` target does, unpacks it where nothing else lies,
-# and checks what a user gets: Tailwisp.dll and README.txt, nothing else, the read-me telling
-# where the file goes and where the settings are kept, and the DLL fit for the host.
-# Run with -DBUILD_DIR= -DCPACK= -DOBJDUMP= -DPACKAGE_FILE=.
-include(${CMAKE_CURRENT_LIST_DIR}/check-module-file.cmake)
-
-set(work ${BUILD_DIR}/package-check)
+# Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
+# checks what a user gets: Tailwisp.dll and README.txt, nothing else, the read-me telling
+# where the file goes and where the settings are kept, and the DLL stripped. The module file
+# tests then read the unpacked DLL.
+# Run with -DBUILD_DIR= -DCPACK= -DOBJDUMP= -DPACKAGE_FILE= -DUNPACKED_DIR=.
+get_filename_component(work ${UNPACKED_DIR} DIRECTORY)
 file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${work}/unpacked)
+file(MAKE_DIRECTORY ${UNPACKED_DIR})
 execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT EXISTS ${work}/${PACKAGE_FILE})
   message(FATAL_ERROR "cpack did not make ${PACKAGE_FILE}:\n${output}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/${PACKAGE_FILE} WORKING_DIRECTORY ${work}/unpacked
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/${PACKAGE_FILE} WORKING_DIRECTORY ${UNPACKED_DIR}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PACKAGE_FILE} does not unpack")
 endif()
 
-file(GLOB_RECURSE files RELATIVE ${work}/unpacked ${work}/unpacked/*)
+file(GLOB_RECURSE files RELATIVE ${UNPACKED_DIR} ${UNPACKED_DIR}/*)
 list(SORT files)
 if(NOT files STREQUAL "README.txt;Tailwisp.dll")
   message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not README.txt and Tailwisp.dll")
 endif()
 
-file(READ ${work}/unpacked/README.txt readme)
+file(READ ${UNPACKED_DIR}/README.txt readme)
 foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seconds)" "Minimum distance"
                "Flight Simulator\\8.0\\Tailwisp" "Uninstalling")
   string(FIND "${readme}" "${needed}" at)
@@ -33,7 +32,7 @@ foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seco
   endif()
 endforeach()
 # file(READ) drops carriage returns from text; the line ends are looked for in the bytes.
-file(READ ${work}/unpacked/README.txt bytes HEX)
+file(READ ${UNPACKED_DIR}/README.txt bytes HEX)
 if(NOT bytes MATCHES "^([0-9a-f][0-9a-f])*0d0a")
   message(FATAL_ERROR "README.txt has no CRLF line ends")
 endif()
@@ -41,5 +40,8 @@ if(readme MATCHES "@[A-Z_]+@")
   message(FATAL_ERROR "README.txt holds an unreplaced placeholder")
 endif()
 
-check_module_file(${work}/unpacked/Tailwisp.dll ${OBJDUMP})
-message(STATUS "${PACKAGE_FILE}: contents and module checks pass")
+execute_process(COMMAND ${OBJDUMP} -f ${UNPACKED_DIR}/Tailwisp.dll OUTPUT_VARIABLE summary)
+if(summary MATCHES "HAS_SYMS")
+  message(FATAL_ERROR "the packaged Tailwisp.dll is not stripped: it has a symbol table")
+endif()
+message(STATUS "${PACKAGE_FILE}: contents as they should be")

@@ -22,12 +22,3 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
-
-# The package as the user gets it: unpacked, its files, and the DLL inside checked like the
-# built one. It needs the DLL with its real settings and dialogs (not the interim stand-ins).
-if(TARGET tailwisp_settings AND TARGET tailwisp_dialogs)
-  add_test(NAME package_contents
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCPACK=${CMAKE_CPACK_COMMAND}
-            -DOBJDUMP=${CMAKE_OBJDUMP} -DPACKAGE_FILE=Tailwisp-${PROJECT_VERSION}-win32.zip
-            -P ${PROJECT_SOURCE_DIR}/cmake/check-package.cmake)
-endif()

@@ -1,6 +1,7 @@
 // Faults of the module's environment, through the real Tailwisp.dll in the stand-in host:
-// viewpoint fields that cannot be written, no panel services yet, no host window, and a
-// registry that refuses or holds the wrong kind of value. The host must go on in every case.
+// viewpoint fields that cannot be written, no panel services yet, and a registry that
+// refuses or holds the wrong kind of value. The host must go on in every case. (No host
+// window at all is among the integration tests.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "hooks/hooks.h"
 #include "module/host_interface.h"
 #include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
 
 static const uintptr_t PAGE_BYTES = 4096;
 static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
@@ -27,8 +29,6 @@ static void ScriptAircraft(void)
     TestHostValues[0x3D] = 120.0;
 }
 
-static const DWORD WATCHER_START_MILLISECONDS = 300;
-
 static void Tick(HWND window)
 {
     TestHostClock += 100;
@@ -41,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(TestHost_CommitViewpoint());
         TestHost_ResetScript();
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
         ScriptAircraft();
     }
     void TearDown() override
@@ -50,7 +50,7 @@ protected:
             FreeLibrary(Module);
         if (Main != nullptr)
             TestHost_DestroyWindow(Main);
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
     }
     HWND Main = nullptr;
     HMODULE Module = nullptr;
@@ -124,43 +124,21 @@ TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
     EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the countdown ran out long ago: the first pass starts at once";
 }
 
-// ---- The host's main window ---------------------------------------------------------------------
-
-TEST_F(Environment, WithoutAHostWindowOneBoxAndTheTicksStillRun)
-{
-    HWND other = TestHost_CreateOtherWindow();
-    ASSERT_NE(nullptr, other);
-    TestHostBoxWatch watch;
-    TestHost_StartBoxWatch(&watch, GetCurrentThreadId());
-    // The watcher must be past its start-up before the load takes the loader lock, or its
-    // thread-attach waits for the lock that the message box inside DllMain holds.
-    Sleep(WATCHER_START_MILLISECONDS);
-    Module = TestHost_Start();
-    TestHost_StopBoxWatch(&watch);
-    ASSERT_NE(nullptr, Module);
-    ASSERT_EQ(1u, watch.Texts.size());
-    EXPECT_EQ("FS window not found", watch.Texts[0]);
-
-    Tick(other);
-    EXPECT_EQ(6, TestHostLookups);
-    SendMessageA(other, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(other)), 0);
-    EXPECT_EQ(2, GetMenuItemCount(GetSubMenu(GetMenu(other), 3))) << "no menu without the host window";
-    TestHost_DestroyWindow(other);
-}
-
 // ---- The registry -----------------------------------------------------------------------------
 
 #ifdef TAILWISP_SOAK_REGISTRY
 static const char* const SETTING_NAMES[6] = {"FlyByActive", "FlyByDuration", "FlyByRelAltitude",
                                              "FlyByMinDistance", "FlyByCameraPlacement", "FlyByTravelling"};
 
-static void WriteRaw(const char* name, DWORD type, const void* bytes, DWORD count)
+// The text that the module saved under `name`, or why there is none.
+static std::string Saved(const char* name)
 {
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &key, nullptr));
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), count));
-    RegCloseKey(key);
+    const StoredValue value = SettingsKey_Read(name);
+    if (!value.Present)
+        return "<absent>";
+    if (value.Type != REG_SZ || value.Bytes.empty() || value.Bytes.back() != '\0')
+        return "<not a terminated REG_SZ>";
+    return value.Bytes.substr(0, value.Bytes.size() - 1);
 }
 #endif
 
@@ -171,13 +149,10 @@ TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings
 #ifndef TAILWISP_SOAK_REGISTRY
     GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
 #else
-    const std::string tooLong = std::string(299, '7');  // 300 bytes with the terminator
-    const DWORD one = 1;                                 // the bytes 01 00 00 00: the text "\x01"
-    const DWORD seven = 0x37;                            // the bytes 37 00 00 00: the text "7"
-    WriteRaw("FlyByDuration", REG_SZ, tooLong.c_str(), static_cast<DWORD>(tooLong.size() + 1));
-    WriteRaw("FlyByActive", REG_DWORD, &one, sizeof one);
-    WriteRaw("FlyByMinDistance", REG_DWORD, &seven, sizeof seven);
-    WriteRaw("FlyByRelAltitude", REG_BINARY, "-300", 4);  // no terminator
+    SettingsKey_Write("FlyByDuration", REG_SZ, std::string(299, '7') + '\0');  // 300 bytes
+    SettingsKey_Write("FlyByActive", REG_DWORD, std::string("\x01\0\0\0", 4));     // the text "\x01"
+    SettingsKey_Write("FlyByMinDistance", REG_DWORD, std::string("7\0\0\0", 4));    // the text "7"
+    SettingsKey_Write("FlyByRelAltitude", REG_BINARY, "-300");                    // no terminator
 
     Main = TestHost_CreateMainWindow();
     Module = TestHost_Start();
@@ -189,7 +164,7 @@ TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings
 
     const char* const saved[6] = {"0", "10", "-300", "7", "0", "0"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(saved[i], TestHost_ReadSetting(SETTING_NAMES[i])) << SETTING_NAMES[i];
+        EXPECT_EQ(saved[i], Saved(SETTING_NAMES[i])) << SETTING_NAMES[i];
 #endif
 }
 
@@ -200,9 +175,9 @@ TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
 #ifndef TAILWISP_SOAK_REGISTRY
     GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
 #else
-    ASSERT_TRUE(TestHost_WriteSetting("FlyByActive", "0"));
+    SettingsKey_WriteText("FlyByActive", "0");
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, KEY_ALL_ACCESS, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &key));
     // Everyone may read the key and change its access list back; nobody may write it.
     EXPLICIT_ACCESS_A readOnly = {};
     BuildExplicitAccessWithNameA(&readOnly, const_cast<char*>("EVERYONE"), KEY_READ | WRITE_DAC | DELETE, SET_ACCESS,
@@ -213,7 +188,7 @@ TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
                                              nullptr, nullptr, acl, nullptr));
     RegCloseKey(key);
     HKEY probe;
-    const LONG full = RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, KEY_ALL_ACCESS, &probe);
+    const LONG full = RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &probe);
     if (full == ERROR_SUCCESS)
         RegCloseKey(probe);
 
@@ -225,12 +200,12 @@ TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
         EXPECT_EQ(6, TestHostLookups) << "FlyByActive 0 could not be read: the default 1 holds";
         FreeLibrary(Module);
         Module = nullptr;
-        EXPECT_EQ("0", TestHost_ReadSetting("FlyByActive")) << "the save could not write";
-        EXPECT_EQ("<absent>", TestHost_ReadSetting("FlyByDuration"));
+        EXPECT_EQ("0", Saved("FlyByActive")) << "the save could not write";
+        EXPECT_EQ("<absent>", Saved("FlyByDuration"));
     }
 
     // Open to everyone again, so that the key can go.
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, TESTHOST_SETTINGS_KEY, 0, WRITE_DAC, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, WRITE_DAC, &key));
     EXPLICIT_ACCESS_A all = readOnly;
     all.grfAccessPermissions = KEY_ALL_ACCESS;
     PACL open = nullptr;

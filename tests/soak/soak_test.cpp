@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
 
 // ---- A deterministic script -----------------------------------------------------------------
 
@@ -143,14 +145,14 @@ protected:
     {
         ASSERT_TRUE(TestHost_CommitViewpoint());
         TestHost_ResetScript();
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
         Main = TestHost_CreateMainWindow();
         ASSERT_NE(nullptr, Main);
     }
     void TearDown() override
     {
         TestHost_DestroyWindow(Main);
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
     }
 
     // One load of the module, `ticks` ticks, one unload. `active` is FlyByActive as loaded;
@@ -264,9 +266,9 @@ TEST_F(Soak, HostileRegistrySettingsSurviveTheRunAndAreSavedAsInMemory)
     uint64_t seed = 0x5EED1000u;
     for (const SoakSettings& settings : HOSTILE_SETTINGS) {
         SCOPED_TRACE(testing::Message() << "FlyByDuration text " << settings.Texts[1]);
-        TestHost_ClearSettings();
+        SettingsKey_Delete();
         for (int i = 0; i < 6; ++i)
-            ASSERT_TRUE(TestHost_WriteSetting(SETTING_NAMES[i], settings.Texts[i]));
+            SettingsKey_WriteText(SETTING_NAMES[i], settings.Texts[i]);
         const int32_t active = Run(++seed, 200000, settings.Loaded[0], &counts);
 
         // The save at unload: the loaded values, FlyByActive as the toggles left it.
@@ -276,7 +278,9 @@ TEST_F(Soak, HostileRegistrySettingsSurviveTheRunAndAreSavedAsInMemory)
         for (int i = 0; i < 6; ++i) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(expected[i]));
-            EXPECT_EQ(text, TestHost_ReadSetting(SETTING_NAMES[i])) << SETTING_NAMES[i];
+            const StoredValue saved = SettingsKey_Read(SETTING_NAMES[i]);
+            EXPECT_EQ(static_cast<DWORD>(REG_SZ), saved.Type) << SETTING_NAMES[i];
+            EXPECT_EQ(std::string(text) + '\0', saved.Bytes) << SETTING_NAMES[i];
         }
     }
     EXPECT_EQ(800000L, counts.Ticks);

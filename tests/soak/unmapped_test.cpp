@@ -7,6 +7,7 @@
 
 #include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
 
 TEST(UnmappedViewpoint, TicksAndPassesRunWithoutAStore)
 {
@@ -15,7 +16,7 @@ TEST(UnmappedViewpoint, TicksAndPassesRunWithoutAStore)
     ASSERT_NE(static_cast<DWORD>(MEM_COMMIT), region.State) << "the viewpoint address is mapped in this process";
 
     TestHost_ResetScript();
-    TestHost_ClearSettings();
+    SettingsKey_Delete();
     TestHostValues[0x3D] = 120.0;
     HWND main = TestHost_CreateMainWindow();
     HMODULE module = TestHost_Start();
@@ -27,5 +28,5 @@ TEST(UnmappedViewpoint, TicksAndPassesRunWithoutAStore)
     EXPECT_EQ(50 * 6, TestHostLookups);
     FreeLibrary(module);
     TestHost_DestroyWindow(main);
-    TestHost_ClearSettings();
+    SettingsKey_Delete();
 }
