@@ -142,6 +142,7 @@ struct TickPath {
 static const TickPath PATHS[] = {
     {"fly-by off", "10", "0", true, 55, false},
     {"active, no new pass", "1000000", "0", false, 55, false},
+    {"active, travelling, no new pass", "1000000", "1", false, 55, false},
     {"new pass with travelling", "0", "1", false, 55, true},
 };
 
@@ -162,12 +163,13 @@ static void MeasureTicks(HWND window)
 {
     const double overhead = TimerOverhead();
     for (const TickPath& path : PATHS) {
-        SettingsKey_Delete();
-        SettingsKey_WriteText("FlyByDuration", path.Duration);
-        SettingsKey_WriteText("FlyByTravelling", path.Travelling);
         std::vector<double> perTick;
         bool pathConfirmed = true;
         for (int round = 0; round < ROUNDS; ++round) {
+            // Afresh for every load: each unload saves what the round left (the toggle too).
+            SettingsKey_Delete();
+            SettingsKey_WriteText("FlyByDuration", path.Duration);
+            SettingsKey_WriteText("FlyByTravelling", path.Travelling);
             HMODULE module = TestHost_Start();
             if (module == nullptr || !SetUpTickPath(module, window, path)) {
                 std::printf("| tick, %s | cannot set up |\n", path.Name);
@@ -198,6 +200,23 @@ static void MeasureTicks(HWND window)
             std::printf("| tick inside the DLL, %s | %.0f ns |\n", path.Name, Median(perTick) * 1e9);
     }
     SettingsKey_Delete();
+}
+
+// The module asks the platform whether each field is writable before every store of the
+// viewpoint: what one such question costs here.
+static void MeasureWritableCheck(void)
+{
+    const int queries = 10000;
+    std::vector<double> perQuery;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const double start = Now();
+        for (int i = 0; i < queries; ++i) {
+            MEMORY_BASIC_INFORMATION region;
+            VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region);
+        }
+        perQuery.push_back((Now() - start) / queries);
+    }
+    std::printf("| one VirtualQuery of the viewpoint page | %.0f ns |\n", Median(perQuery) * 1e9);
 }
 
 // ---- Load and unload ------------------------------------------------------------------------
@@ -248,6 +267,7 @@ int main(void)
     std::printf("| Under Wine, median of %d rounds | |\n|---|---|\n", ROUNDS);
     MeasureMessageLoop(window);
     MeasureTicks(window);
+    MeasureWritableCheck();
     MeasureLoad();
     TestHost_DestroyWindow(window);
     return 0;
