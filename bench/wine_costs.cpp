@@ -15,6 +15,7 @@
 #include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
+#include "tests/soak/ordinary_aircraft.h"
 
 static const int ROUNDS = 15;
 static const int LOOP_MESSAGES = 4000;   // per round and side: half sent, half posted
@@ -257,12 +258,7 @@ int main(void)
     }
     HWND window = TestHost_CreateMainWindow();
     TestHost_ResetScript();
-    TestHostValues[0x47] = 5000000.0;
-    TestHostValues[0x48] = -1.5e13;
-    TestHostValues[0x49] = 1500.0;
-    TestHostValues[0x56] = 45.0;
-    TestHostValues[0x4D] = 2.0;
-    TestHostValues[0x3D] = 120.0;
+    OrdinaryAircraft_Serve();
 
     std::printf("| Under Wine, median of %d rounds | |\n|---|---|\n", ROUNDS);
     MeasureMessageLoop(window);

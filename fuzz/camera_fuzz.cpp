@@ -69,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in = {data, size};
     GeoPoint p;
-    p.Latitude = Fuzz_Double(&in);
-    p.Longitude = Fuzz_Double(&in);
-    p.Altitude = Fuzz_Double(&in);
-    const uint8_t flags = Fuzz_Byte(&in);
+    p.Latitude = Fuzz_Value<double>(&in);
+    p.Longitude = Fuzz_Value<double>(&in);
+    p.Altitude = Fuzz_Value<double>(&in);
+    const uint8_t flags = Fuzz_Value<uint8_t>(&in);
 
     Fixture_Reset();
     Script.Writable = (flags & 1) == 0;

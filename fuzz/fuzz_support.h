@@ -48,39 +48,13 @@ static inline void Fuzz_Take(FuzzInput* in, void* value, size_t bytes)
     in->Size -= n;
 }
 
-static inline double Fuzz_Double(FuzzInput* in)
+// The next sizeof(T) bytes as a T: any bit pattern, so a double may be a NaN or a denormal.
+template <typename T>
+static inline T Fuzz_Value(FuzzInput* in)
 {
-    double v;
-    Fuzz_Take(in, &v, sizeof v);
-    return v;
-}
-
-static inline float Fuzz_Float(FuzzInput* in)
-{
-    float v;
-    Fuzz_Take(in, &v, sizeof v);
-    return v;
-}
-
-static inline uint32_t Fuzz_Uint32(FuzzInput* in)
-{
-    uint32_t v;
-    Fuzz_Take(in, &v, sizeof v);
-    return v;
-}
-
-static inline int32_t Fuzz_Int32(FuzzInput* in)
-{
-    int32_t v;
-    Fuzz_Take(in, &v, sizeof v);
-    return v;
-}
-
-static inline uint8_t Fuzz_Byte(FuzzInput* in)
-{
-    uint8_t v;
-    Fuzz_Take(in, &v, sizeof v);
-    return v;
+    T value;
+    Fuzz_Take(in, &value, sizeof value);
+    return value;
 }
 
 #endif

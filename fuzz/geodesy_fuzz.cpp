@@ -78,13 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GeoPoint a = {0.0, 0.0, 0.0};
     GeoPoint b = {0.0, 0.0, 0.0};
     LocalOffset offset;
-    a.Latitude = Fuzz_Double(&in);
-    a.Longitude = Fuzz_Double(&in);
-    offset.X = Fuzz_Double(&in);
-    offset.Y = Fuzz_Double(&in);
-    offset.Z = Fuzz_Double(&in);
-    b.Latitude = Fuzz_Double(&in);
-    b.Longitude = Fuzz_Double(&in);
+    a.Latitude = Fuzz_Value<double>(&in);
+    a.Longitude = Fuzz_Value<double>(&in);
+    offset.X = Fuzz_Value<double>(&in);
+    offset.Y = Fuzz_Value<double>(&in);
+    offset.Z = Fuzz_Value<double>(&in);
+    b.Latitude = Fuzz_Value<double>(&in);
+    b.Longitude = Fuzz_Value<double>(&in);
 
     CheckOffset(a, offset);
     CheckDistance(a, b);

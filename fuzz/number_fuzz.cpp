@@ -31,7 +31,7 @@ static bool Reference(const char* text, int32_t* number)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in = {data, size};
-    const int32_t value = Fuzz_Int32(&in);
+    const int32_t value = Fuzz_Value<int32_t>(&in);
 
     // Every number survives its own text: the save followed by the load.
     char text[CONVERSION_NUMBER_CHARS];

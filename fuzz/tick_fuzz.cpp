@@ -33,19 +33,19 @@ static const int SETTING_COUNT = 6;
 static void ReadStart(FuzzInput* in)
 {
     for (int32_t* setting : SETTINGS)
-        *setting = Fuzz_Int32(in);
-    FlyBy.LastTickTime = Fuzz_Uint32(in);
-    FlyBy.TickSeconds = Fuzz_Float(in);
-    FlyBy.PassCountdown = Fuzz_Float(in);
-    FlyBy.PassSide = Fuzz_Int32(in);
-    FlyBy.LeadDistance = Fuzz_Double(in);
-    FlyBy.PassAnchor.Latitude = Fuzz_Double(in);
-    FlyBy.PassAnchor.Longitude = Fuzz_Double(in);
-    FlyBy.PassAnchor.Altitude = Fuzz_Double(in);
-    FlyBy.PassHeading = Fuzz_Double(in);
-    Script.Clock = Fuzz_Uint32(in);
+        *setting = Fuzz_Value<int32_t>(in);
+    FlyBy.LastTickTime = Fuzz_Value<uint32_t>(in);
+    FlyBy.TickSeconds = Fuzz_Value<float>(in);
+    FlyBy.PassCountdown = Fuzz_Value<float>(in);
+    FlyBy.PassSide = Fuzz_Value<int32_t>(in);
+    FlyBy.LeadDistance = Fuzz_Value<double>(in);
+    FlyBy.PassAnchor.Latitude = Fuzz_Value<double>(in);
+    FlyBy.PassAnchor.Longitude = Fuzz_Value<double>(in);
+    FlyBy.PassAnchor.Altitude = Fuzz_Value<double>(in);
+    FlyBy.PassHeading = Fuzz_Value<double>(in);
+    Script.Clock = Fuzz_Value<uint32_t>(in);
 
-    const uint8_t host = Fuzz_Byte(in);
+    const uint8_t host = Fuzz_Value<uint8_t>(in);
     if (host & 1)
         Fixture_RemovePanelServices();
     if (host & 2)
@@ -55,8 +55,8 @@ static void ReadStart(FuzzInput* in)
 
 static void ChangeSetting(FuzzInput* in)
 {
-    const uint8_t which = Fuzz_Byte(in);
-    *SETTINGS[which % SETTING_COUNT] = Fuzz_Int32(in);
+    const uint8_t which = Fuzz_Value<uint8_t>(in);
+    *SETTINGS[which % SETTING_COUNT] = Fuzz_Value<int32_t>(in);
 }
 
 static void TickChecked(bool servicesDelivered)
@@ -109,14 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    Host_LookupVariableFunction() != nullptr;
 
     for (int step = 0; step < MAX_STEPS && in.Size > 0; ++step) {
-        switch (Fuzz_Byte(&in) % STEP_KINDS) {
+        switch (Fuzz_Value<uint8_t>(&in) % STEP_KINDS) {
         case TICK_NEW_VALUES:
             for (uint32_t token : TOKENS)
-                Script.Values[token] = Fuzz_Double(&in);
+                Script.Values[token] = Fuzz_Value<double>(&in);
             [[fallthrough]];
         case TICK:
-            Script.Clock += Fuzz_Uint32(&in);
-            Script.Draws.push_back(static_cast<int>(Fuzz_Uint32(&in)) & RANDOM_MASK);
+            Script.Clock += Fuzz_Value<uint32_t>(&in);
+            Script.Draws.push_back(static_cast<int>(Fuzz_Value<uint32_t>(&in)) & RANDOM_MASK);
             TickChecked(servicesDelivered);
             break;
         case CHANGE_SETTING:

@@ -14,20 +14,10 @@
 #include "module/host_interface.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
+#include "tests/soak/ordinary_aircraft.h"
 
 static const uintptr_t PAGE_BYTES = 4096;
 static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
-
-// An ordinary aircraft: 45 degrees north, 19 west, 1500 m, heading 45, pitch 2, speed 120.
-static void ScriptAircraft(void)
-{
-    TestHostValues[0x47] = 5000000.0;
-    TestHostValues[0x48] = -1.5e13;
-    TestHostValues[0x49] = 1500.0;
-    TestHostValues[0x56] = 45.0;
-    TestHostValues[0x4D] = 2.0;
-    TestHostValues[0x3D] = 120.0;
-}
 
 static void Tick(HWND window)
 {
@@ -42,7 +32,7 @@ protected:
         ASSERT_TRUE(TestHost_CommitViewpoint());
         TestHost_ResetScript();
         SettingsKey_Delete();
-        ScriptAircraft();
+        OrdinaryAircraft_Serve();
     }
     void TearDown() override
     {
@@ -51,6 +41,18 @@ protected:
         if (Main != nullptr)
             TestHost_DestroyWindow(Main);
         SettingsKey_Delete();
+    }
+    // Loads the module, ticks once, unloads it: the lookups of that tick (6 when the
+    // fly-by was on).
+    int LookupsOfOneTickAfterLoad(void)
+    {
+        Main = TestHost_CreateMainWindow();
+        Module = TestHost_Start();
+        EXPECT_NE(nullptr, Module);
+        Tick(Main);
+        FreeLibrary(Module);
+        Module = nullptr;
+        return TestHostLookups;
     }
     HWND Main = nullptr;
     HMODULE Module = nullptr;
@@ -126,7 +128,6 @@ TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
 
 // ---- The registry -----------------------------------------------------------------------------
 
-#ifdef TAILWISP_SOAK_REGISTRY
 static const char* const SETTING_NAMES[6] = {"FlyByActive", "FlyByDuration", "FlyByRelAltitude",
                                              "FlyByMinDistance", "FlyByCameraPlacement", "FlyByTravelling"};
 
@@ -140,41 +141,27 @@ static std::string Saved(const char* name)
         return "<not a terminated REG_SZ>";
     return value.Bytes.substr(0, value.Bytes.size() - 1);
 }
-#endif
 
 // A value too long for the module's 256-byte buffer keeps its default; a value of another type
 // is read as text all the same. What the module holds shows in what it saves at unload.
 TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings)
 {
-#ifndef TAILWISP_SOAK_REGISTRY
-    GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
-#else
     SettingsKey_Write("FlyByDuration", REG_SZ, std::string(299, '7') + '\0');  // 300 bytes
     SettingsKey_Write("FlyByActive", REG_DWORD, std::string("\x01\0\0\0", 4));     // the text "\x01"
     SettingsKey_Write("FlyByMinDistance", REG_DWORD, std::string("7\0\0\0", 4));    // the text "7"
     SettingsKey_Write("FlyByRelAltitude", REG_BINARY, "-300");                    // no terminator
 
-    Main = TestHost_CreateMainWindow();
-    Module = TestHost_Start();
-    ASSERT_NE(nullptr, Module);
-    Tick(Main);
-    EXPECT_EQ(0, TestHostLookups) << "FlyByActive read as 0: the fly-by is off";
-    FreeLibrary(Module);
-    Module = nullptr;
+    EXPECT_EQ(0, LookupsOfOneTickAfterLoad()) << "FlyByActive read as 0: the fly-by is off";
 
     const char* const saved[6] = {"0", "10", "-300", "7", "0", "0"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(saved[i], Saved(SETTING_NAMES[i])) << SETTING_NAMES[i];
-#endif
 }
 
 // A key that the user may read but not write: the module asks for full access, so every read
 // fails (the defaults hold) and so does every write (the key keeps what it had).
 TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
 {
-#ifndef TAILWISP_SOAK_REGISTRY
-    GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
-#else
     SettingsKey_WriteText("FlyByActive", "0");
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &key));
@@ -193,13 +180,7 @@ TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
         RegCloseKey(probe);
 
     if (full != ERROR_SUCCESS) {
-        Main = TestHost_CreateMainWindow();
-        Module = TestHost_Start();
-        ASSERT_NE(nullptr, Module);
-        Tick(Main);
-        EXPECT_EQ(6, TestHostLookups) << "FlyByActive 0 could not be read: the default 1 holds";
-        FreeLibrary(Module);
-        Module = nullptr;
+        EXPECT_EQ(6, LookupsOfOneTickAfterLoad()) << "FlyByActive 0 could not be read: the default 1 holds";
         EXPECT_EQ("0", Saved("FlyByActive")) << "the save could not write";
         EXPECT_EQ("<absent>", Saved("FlyByDuration"));
     }
@@ -216,5 +197,4 @@ TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
     LocalFree(open);
     if (full == ERROR_SUCCESS)
         GTEST_SKIP() << "this registry grants full access whatever the key's access list says";
-#endif
 }

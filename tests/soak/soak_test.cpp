@@ -18,6 +18,7 @@
 #include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
+#include "tests/soak/ordinary_aircraft.h"
 
 // ---- A deterministic script -----------------------------------------------------------------
 
@@ -47,26 +48,13 @@ static const double HOSTILE_VALUES[] = {
 };
 static const int HOSTILE_COUNT = sizeof HOSTILE_VALUES / sizeof HOSTILE_VALUES[0];
 
-// The six host tokens and an ordinary value of each, in the host's raw units.
-static const struct {
-    uint32_t Token;
-    double Ordinary;
-} VARIABLES[] = {
-    {0x47, 5000000.0},   // latitude, 111130 units per degree: about 45 degrees north
-    {0x48, -1.5e13},     // longitude, 2^48 units per turn: about 19 degrees west
-    {0x49, 1500.0},      // altitude, metres
-    {0x56, 45.0},        // heading, degrees
-    {0x4D, 2.0},         // pitch, degrees
-    {0x3D, 120.0},       // speed
-};
-
 // Huge speeds put the lead point far off the tangent plane.
 static const double HUGE_SPEEDS[] = {1e6, 1e9, 1e15, 3.4e38, 1e150, 1e300};
 
 static void ScriptHost(Script64* s)
 {
-    for (const auto& variable : VARIABLES) {
-        double value = variable.Ordinary + static_cast<double>(Next(s) % 1000) * 0.01;
+    for (const HostValue& variable : ORDINARY_AIRCRAFT) {
+        double value = variable.Value + static_cast<double>(Next(s) % 1000) * 0.01;
         if (OneIn(s, 8))
             value = HOSTILE_VALUES[Next(s) % HOSTILE_COUNT];
         TestHostValues[variable.Token] = value;
@@ -246,7 +234,6 @@ TEST_F(Soak, HostileHostValuesClockJumpsAndMenuCommands)
     EXPECT_EQ(4, GetMenuItemCount(GetSubMenu(GetMenu(Main), 3)));
 }
 
-#ifdef TAILWISP_SOAK_REGISTRY
 // Settings as a broken installer or a hand edit may leave them, each read back as the atol
 // rule gives it, run for 200000 ticks each: with the run above, a million ticks.
 static const SoakSettings HOSTILE_SETTINGS[] = {
@@ -255,13 +242,9 @@ static const SoakSettings HOSTILE_SETTINGS[] = {
     {{"0", "1", "-300", "-50", "2", "-1"}, {0, 1, -300, -50, 2, -1}},
     {{" 1", "4294967306", "+25", "0012", "1", "abc"}, {1, 10, 25, 12, 1, 0}},
 };
-#endif
 
 TEST_F(Soak, HostileRegistrySettingsSurviveTheRunAndAreSavedAsInMemory)
 {
-#ifndef TAILWISP_SOAK_REGISTRY
-    GTEST_SKIP() << "Tailwisp.dll is linked without its registry settings in this build";
-#else
     SoakCounts counts = {};
     uint64_t seed = 0x5EED1000u;
     for (const SoakSettings& settings : HOSTILE_SETTINGS) {
@@ -284,5 +267,4 @@ TEST_F(Soak, HostileRegistrySettingsSurviveTheRunAndAreSavedAsInMemory)
         }
     }
     EXPECT_EQ(800000L, counts.Ticks);
-#endif
 }
