@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flyby/state.h"
@@ -495,4 +496,40 @@ TEST_F(Host, TheAboutBoxOpensOverTheMainWindowAndTheFlyByGoesOnMeanwhile)
     EXPECT_EQ(static_cast<int>(LOOKUPS_PER_TICK), lookupsWhileOpen);
     EXPECT_EQ(1, TestHost_WindowLog(Main)->Ticks);
     EXPECT_EQ(0, TestHost_WindowLog(Main)->Commands) << "a posted command reached the window";
+}
+
+// ---- The real menu --------------------------------------------------------------------------
+
+static BOOL CALLBACK FindMenuWindow(HWND window, LPARAM lParam)
+{
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(lParam) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A person opens "&Views" with Alt+V, goes up to the last item, "Tail&wisp", opens it and
+// chooses its first item: the platform's own menu loop, its WM_INITMENU and its WM_COMMAND.
+TEST_F(Host, APersonTogglesTheFlyByThroughTheMenu)
+{
+    Load();
+    const DWORD hostThread = GetCurrentThreadId();
+    std::thread person([&] {
+        HWND open = nullptr;
+        for (int waited = 0; waited < 5000 && open == nullptr; waited += 10) {
+            Sleep(10);
+            EnumThreadWindows(hostThread, FindMenuWindow, reinterpret_cast<LPARAM>(&open));
+        }
+        for (WPARAM key : {VK_UP, VK_RIGHT, VK_RETURN})
+            PostMessageA(Main, WM_KEYDOWN, key, 1);
+    });
+    SendMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, 'v');
+    person.join();
+    TestHost_Pump();
+    EXPECT_EQ(HOST_ITEMS + 2, DropdownItems());
+    EXPECT_FALSE(Active()) << "the menu's command did not reach the module";
+    EXPECT_EQ(0, TestHost_WindowLog(Main)->Commands) << "the module's command reached the window";
 }

@@ -11,6 +11,7 @@
 //                                          // fixture's Fixture_SetAircraft fills Script.Values
 //                                          // in the same raw units)
 //   TestHostClock += 100; PostMessageA(main, TICK_MESSAGE, 0, 0); TestHost_Pump();
+//                                          // (TICK_MESSAGE and the command ids: hooks/hooks.h)
 //   FreeLibrary(module); TestHost_DestroyWindow(main);
 // Message boxes and dialogs block the host thread: close the boxes of a start-up with a
 // TestHostBoxWatch, drive the module's dialogs with Driver_Run (tests/dialogs/dialog_driver.h),
@@ -69,8 +70,9 @@ struct TestHostWindowLog {
     int InitMenus;      // WM_INITMENU deliveries
 };
 
-// A window with a menu bar of six drop-downs ("File" ... "Help", two items each), of class
+// A window with a menu bar of six drop-downs ("&File" ... "&Help", two items each), of class
 // "FS98MAIN" (the host's main window) or of another class (one more window of the host).
+// Created hidden (ShowWindow it for pictures); its procedure keeps a TestHostWindowLog.
 HWND TestHost_CreateMainWindow(void);
 HWND TestHost_CreateOtherWindow(void);
 HMENU TestHost_CreateMenuBar(int dropdowns);  // a bar of that many drop-downs, for SetMenu
