@@ -1,0 +1,270 @@
+// What the real Tailwisp.dll costs its host, measured under Wine side by side in one run:
+// the host's message loop with and without the module, one tick on each of its paths inside
+// the DLL, and a load plus unload against an empty DLL. Prints a table; asserts nothing.
+//
+// Rounds alternate the two sides of each comparison and the median of the per-round figures
+// is reported, so that a noisy machine moves both sides alike.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hooks/hooks.h"
+#include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
+#include "tests/soak/ordinary_aircraft.h"
+
+static const int ROUNDS = 15;
+static const int LOOP_MESSAGES = 4000;   // per round and side: half sent, half posted
+static const int TICKS = 4000;           // per round and path
+static const int LOADS = 20;             // per round and DLL
+static const UINT UNHANDLED_MESSAGE = WM_USER + 1;  // a host message the module passes on
+
+static double Frequency(void)
+{
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+}
+
+static double Now(void)
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / Frequency();
+}
+
+static double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// ---- The host's message loop ----------------------------------------------------------------
+
+// Seconds for LOOP_MESSAGES messages that nobody but the window handles: one sent, one
+// posted and taken from the queue, in turn.
+static double MessageLoop(HWND window)
+{
+    const double start = Now();
+    for (int i = 0; i < LOOP_MESSAGES; i += 2) {
+        SendMessageA(window, UNHANDLED_MESSAGE, 0, 0);
+        PostMessageA(window, UNHANDLED_MESSAGE, 0, 0);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+    return Now() - start;
+}
+
+static std::string WindowsPath(const char* unixPath)
+{
+    std::string path = std::string("Z:") + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Three sides per round: no module, a module with two pass-through hooks, Tailwisp.dll.
+static void MeasureMessageLoop(HWND window)
+{
+    const std::string hooksModule = WindowsPath(TAILWISP_HOOKS_MODULE_FILE);
+    std::vector<double> bare, hooked, tailwisp, overBare, overHooks;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const double none = MessageLoop(window);
+        HMODULE yardstick = LoadLibraryA(hooksModule.c_str());
+        const double hooks = MessageLoop(window);
+        FreeLibrary(yardstick);
+        HMODULE module = TestHost_Start();
+        const double loaded = MessageLoop(window);
+        FreeLibrary(module);
+        bare.push_back(LOOP_MESSAGES / none);
+        hooked.push_back(LOOP_MESSAGES / hooks);
+        tailwisp.push_back(LOOP_MESSAGES / loaded);
+        overBare.push_back(loaded / none);
+        overHooks.push_back(loaded / hooks);
+    }
+    std::printf("| message loop, no module | %.0f messages/s |\n", Median(bare));
+    std::printf("| message loop, two pass-through hooks | %.0f messages/s |\n", Median(hooked));
+    std::printf("| message loop, Tailwisp.dll | %.0f messages/s |\n", Median(tailwisp));
+    std::printf("| Tailwisp.dll against no module | %+.1f %% time per message |\n", (Median(overBare) - 1.0) * 100.0);
+    std::printf("| Tailwisp.dll against the two pass-through hooks | %+.1f %% time per message |\n",
+                (Median(overHooks) - 1.0) * 100.0);
+}
+
+// ---- One tick inside the DLL ----------------------------------------------------------------
+
+// The tick's first call out is the clock and its last the hand-on to the next hook: both are
+// the module's imports, so stubs in its import table bracket the tick as the DLL runs it.
+static double TickStart;
+static double TickSeconds;
+static int TicksTimed;
+static uint32_t BenchClock;
+static LRESULT(WINAPI* RealCallNextHookEx)(HHOOK, int, WPARAM, LPARAM);
+
+static DWORD WINAPI ClockStub(void)
+{
+    TickStart = Now();
+    return BenchClock;
+}
+
+static LRESULT WINAPI CallNextHookStub(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    if (TickStart != 0.0) {
+        TickSeconds += Now() - TickStart;
+        ++TicksTimed;
+        TickStart = 0.0;
+    }
+    return RealCallNextHookEx(hook, code, wParam, lParam);
+}
+
+// Two reads of the timer back to back: what the bracket itself costs.
+static double TimerOverhead(void)
+{
+    std::vector<double> gaps;
+    for (int i = 0; i < 10001; ++i) {
+        const double a = Now();
+        gaps.push_back(Now() - a);
+    }
+    return Median(gaps);
+}
+
+struct TickPath {
+    const char* Name;
+    const char* Duration;    // FlyByDuration text in the registry
+    const char* Travelling;  // FlyByTravelling text
+    bool Off;                // switched off from the menu after the load
+    uint32_t ClockStep;      // ms between ticks
+    bool WritesEveryTick;    // a new pass on every tick
+};
+
+static const TickPath PATHS[] = {
+    {"fly-by off", "10", "0", true, 55, false},
+    {"active, no new pass", "1000000", "0", false, 55, false},
+    {"active, travelling, no new pass", "1000000", "1", false, 55, false},
+    {"new pass with travelling", "0", "1", false, 55, true},
+};
+
+static bool SetUpTickPath(HMODULE module, HWND window, const TickPath& path)
+{
+    if (TestHost_PatchImport(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(ClockStub)) == nullptr)
+        return false;
+    void* real = TestHost_PatchImport(module, "user32.dll", "CallNextHookEx", reinterpret_cast<void*>(CallNextHookStub));
+    if (real == nullptr)
+        return false;
+    RealCallNextHookEx = reinterpret_cast<LRESULT(WINAPI*)(HHOOK, int, WPARAM, LPARAM)>(real);
+    if (path.Off)
+        SendMessageA(window, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
+    return true;
+}
+
+static void MeasureTicks(HWND window)
+{
+    const double overhead = TimerOverhead();
+    for (const TickPath& path : PATHS) {
+        std::vector<double> perTick;
+        bool pathConfirmed = true;
+        for (int round = 0; round < ROUNDS; ++round) {
+            // Afresh for every load: each unload saves what the round left (the toggle too).
+            SettingsKey_Delete();
+            SettingsKey_WriteText("FlyByDuration", path.Duration);
+            SettingsKey_WriteText("FlyByTravelling", path.Travelling);
+            HMODULE module = TestHost_Start();
+            if (module == nullptr || !SetUpTickPath(module, window, path)) {
+                std::printf("| tick, %s | cannot set up |\n", path.Name);
+                return;
+            }
+            BenchClock = 1000;
+            SendMessageA(window, TICK_MESSAGE, 0, 0);  // the first pass, not timed
+            TickSeconds = 0.0;
+            TicksTimed = 0;
+            const int lookups = TestHostLookups;
+            for (int i = 0; i < TICKS; ++i) {
+                BenchClock += path.ClockStep;
+                if (path.WritesEveryTick && i == TICKS - 1)
+                    TestHost_ResetViewpoint();
+                SendMessageA(window, TICK_MESSAGE, 0, 0);
+            }
+            // The path is the one named: lookups on the active paths only, and a pass on
+            // every tick where one is wanted (this needs the module's registry settings).
+            pathConfirmed = pathConfirmed && (TestHostLookups == lookups) == path.Off &&
+                            (!path.WritesEveryTick || !TestHost_ViewpointUntouched());
+            FreeLibrary(module);
+            if (TicksTimed > 0)
+                perTick.push_back(TickSeconds / TicksTimed - overhead);
+        }
+        if (!pathConfirmed)
+            std::printf("| tick inside the DLL, %s | not reached: the DLL ignored the registry settings |\n", path.Name);
+        else
+            std::printf("| tick inside the DLL, %s | %.0f ns |\n", path.Name, Median(perTick) * 1e9);
+    }
+    SettingsKey_Delete();
+}
+
+// The module asks the platform whether each field is writable before every store of the
+// viewpoint: what one such question costs here.
+static void MeasureWritableCheck(void)
+{
+    const int queries = 10000;
+    std::vector<double> perQuery;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const double start = Now();
+        for (int i = 0; i < queries; ++i) {
+            MEMORY_BASIC_INFORMATION region;
+            VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region);
+        }
+        perQuery.push_back((Now() - start) / queries);
+    }
+    std::printf("| one VirtualQuery of the viewpoint page | %.0f ns |\n", Median(perQuery) * 1e9);
+}
+
+// ---- Load and unload ------------------------------------------------------------------------
+
+static double LoadAndUnload(const std::string& path, bool link)
+{
+    const double start = Now();
+    for (int i = 0; i < LOADS; ++i) {
+        HMODULE module = LoadLibraryA(path.c_str());
+        if (link)
+            TestHost_Link(module);
+        FreeLibrary(module);
+    }
+    return (Now() - start) / LOADS;
+}
+
+static void MeasureLoad(void)
+{
+    const std::string tailwisp = TestHost_ModulePath();
+    const std::string empty = WindowsPath(TAILWISP_EMPTY_MODULE_FILE);
+    std::vector<double> module, baseline;
+    SettingsKey_Delete();
+    LoadAndUnload(tailwisp, true);  // the key exists from here on: six reads that find values
+    for (int round = 0; round < ROUNDS; ++round) {
+        baseline.push_back(LoadAndUnload(empty, false));
+        module.push_back(LoadAndUnload(tailwisp, true));
+    }
+    std::printf("| load + unload, empty DLL | %.0f us |\n", Median(baseline) * 1e6);
+    std::printf("| load + unload, Tailwisp.dll | %.0f us |\n", Median(module) * 1e6);
+    SettingsKey_Delete();
+}
+
+int main(void)
+{
+    if (!TestHost_CommitViewpoint()) {
+        std::printf("the viewpoint address is taken in this process\n");
+        return 1;
+    }
+    HWND window = TestHost_CreateMainWindow();
+    TestHost_ResetScript();
+    OrdinaryAircraft_Serve();
+
+    std::printf("| Under Wine, median of %d rounds | |\n|---|---|\n", ROUNDS);
+    MeasureMessageLoop(window);
+    MeasureTicks(window);
+    MeasureWritableCheck();
+    MeasureLoad();
+    TestHost_DestroyWindow(window);
+    return 0;
+}

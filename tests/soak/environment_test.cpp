@@ -1,0 +1,200 @@
+// Faults of the module's environment, through the real Tailwisp.dll in the stand-in host:
+// viewpoint fields that cannot be written, no panel services yet, and a registry that
+// refuses or holds the wrong kind of value. The host must go on in every case. (No host
+// window at all is among the integration tests.)
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <aclapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "hooks/hooks.h"
+#include "module/host_interface.h"
+#include "tests/integration/testhost.h"
+#include "tests/settings/settings_key.h"
+#include "tests/soak/ordinary_aircraft.h"
+
+static const uintptr_t PAGE_BYTES = 4096;
+static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
+
+static void Tick(HWND window)
+{
+    TestHostClock += 100;
+    SendMessageA(window, TICK_MESSAGE, 0, 0);
+}
+
+class Environment : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestHost_CommitViewpoint());
+        TestHost_ResetScript();
+        SettingsKey_Delete();
+        OrdinaryAircraft_Serve();
+    }
+    void TearDown() override
+    {
+        if (Module != nullptr)
+            FreeLibrary(Module);
+        if (Main != nullptr)
+            TestHost_DestroyWindow(Main);
+        SettingsKey_Delete();
+    }
+    // Loads the module, ticks once, unloads it: the lookups of that tick (6 when the
+    // fly-by was on).
+    int LookupsOfOneTickAfterLoad(void)
+    {
+        Main = TestHost_CreateMainWindow();
+        Module = TestHost_Start();
+        EXPECT_NE(nullptr, Module);
+        Tick(Main);
+        FreeLibrary(Module);
+        Module = nullptr;
+        return TestHostLookups;
+    }
+    HWND Main = nullptr;
+    HMODULE Module = nullptr;
+};
+
+// ---- The viewpoint fields ---------------------------------------------------------------------
+
+TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
+{
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Start();
+    ASSERT_NE(nullptr, Module);
+    // Protection of the page, and whether the fields may be read back afterwards as they are.
+    const struct { DWORD Protection; const char* Name; } cases[] = {
+        {PAGE_READONLY, "read-only"},
+        {PAGE_NOACCESS, "no access"},
+        {PAGE_READWRITE | PAGE_GUARD, "guard page"},
+        {PAGE_EXECUTE_READ, "execute and read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHost_ResetViewpoint();
+        DWORD previous;
+        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, c.Protection, &previous));
+        const int lookups = TestHostLookups;
+        for (int i = 0; i < 20; ++i)
+            Tick(Main);
+        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, PAGE_READWRITE, &previous));
+        EXPECT_EQ(lookups + 20 * 6, TestHostLookups) << "the ticks went on";
+        EXPECT_TRUE(TestHost_ViewpointUntouched());
+    }
+    // Writable again: the next pass (one pass of the default 10 s on) is written.
+    for (int i = 0; i < 11; ++i) {
+        TestHostClock += 1000;
+        SendMessageA(Main, TICK_MESSAGE, 0, 0);
+    }
+    EXPECT_FALSE(TestHost_ViewpointUntouched());
+    EXPECT_TRUE(TestHost_OnlyFieldsWritten());
+}
+
+// ---- Panel services ---------------------------------------------------------------------------
+
+static HostImportList* Imports(HMODULE module)
+{
+    return reinterpret_cast<HostImportList*>(GetProcAddress(module, "ImportTable"));
+}
+
+TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
+{
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Load();
+    ASSERT_NE(nullptr, Module);
+    ASSERT_TRUE(TestHost_RedirectClockAndRandom(Module));
+    ASSERT_NE(nullptr, Imports(Module));
+
+    // No table at all, then a table whose LookupVariable slot is still empty.
+    alignas(8) static unsigned char emptyTable[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
+    void* const tables[] = {nullptr, emptyTable};
+    for (void* table : tables) {
+        SCOPED_TRACE(table == nullptr ? "no table" : "no LookupVariable");
+        Imports(Module)->PanelServices.Address = table;
+        for (int i = 0; i < 10; ++i)
+            Tick(Main);
+        EXPECT_EQ(0, TestHostLookups);
+        EXPECT_TRUE(TestHost_ViewpointUntouched());
+    }
+
+    ASSERT_TRUE(TestHost_Link(Module));
+    Tick(Main);
+    EXPECT_EQ(6, TestHostLookups);
+    EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the countdown ran out long ago: the first pass starts at once";
+}
+
+// ---- The registry -----------------------------------------------------------------------------
+
+static const char* const SETTING_NAMES[6] = {"FlyByActive", "FlyByDuration", "FlyByRelAltitude",
+                                             "FlyByMinDistance", "FlyByCameraPlacement", "FlyByTravelling"};
+
+// The text that the module saved under `name`, or why there is none.
+static std::string Saved(const char* name)
+{
+    const StoredValue value = SettingsKey_Read(name);
+    if (!value.Present)
+        return "<absent>";
+    if (value.Type != REG_SZ || value.Bytes.empty() || value.Bytes.back() != '\0')
+        return "<not a terminated REG_SZ>";
+    return value.Bytes.substr(0, value.Bytes.size() - 1);
+}
+
+// A value too long for the module's 256-byte buffer keeps its default; a value of another type
+// is read as text all the same. What the module holds shows in what it saves at unload.
+TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings)
+{
+    SettingsKey_Write("FlyByDuration", REG_SZ, std::string(299, '7') + '\0');  // 300 bytes
+    SettingsKey_Write("FlyByActive", REG_DWORD, std::string("\x01\0\0\0", 4));     // the text "\x01"
+    SettingsKey_Write("FlyByMinDistance", REG_DWORD, std::string("7\0\0\0", 4));    // the text "7"
+    SettingsKey_Write("FlyByRelAltitude", REG_BINARY, "-300");                    // no terminator
+
+    EXPECT_EQ(0, LookupsOfOneTickAfterLoad()) << "FlyByActive read as 0: the fly-by is off";
+
+    const char* const saved[6] = {"0", "10", "-300", "7", "0", "0"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(saved[i], Saved(SETTING_NAMES[i])) << SETTING_NAMES[i];
+}
+
+// A key that the user may read but not write: the module asks for full access, so every read
+// fails (the defaults hold) and so does every write (the key keeps what it had).
+TEST_F(Environment, ARegistryKeyThatCannotBeOpenedLeavesTheDefaultsAndTheKey)
+{
+    SettingsKey_WriteText("FlyByActive", "0");
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &key));
+    // Everyone may read the key and change its access list back; nobody may write it.
+    EXPLICIT_ACCESS_A readOnly = {};
+    BuildExplicitAccessWithNameA(&readOnly, const_cast<char*>("EVERYONE"), KEY_READ | WRITE_DAC | DELETE, SET_ACCESS,
+                                 NO_INHERITANCE);
+    PACL acl = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, SetEntriesInAclA(1, &readOnly, nullptr, &acl));
+    ASSERT_EQ(ERROR_SUCCESS, SetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                             nullptr, nullptr, acl, nullptr));
+    RegCloseKey(key);
+    HKEY probe;
+    const LONG full = RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &probe);
+    if (full == ERROR_SUCCESS)
+        RegCloseKey(probe);
+
+    if (full != ERROR_SUCCESS) {
+        EXPECT_EQ(6, LookupsOfOneTickAfterLoad()) << "FlyByActive 0 could not be read: the default 1 holds";
+        EXPECT_EQ("0", Saved("FlyByActive")) << "the save could not write";
+        EXPECT_EQ("<absent>", Saved("FlyByDuration"));
+    }
+
+    // Open to everyone again, so that the key can go.
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, WRITE_DAC, &key));
+    EXPLICIT_ACCESS_A all = readOnly;
+    all.grfAccessPermissions = KEY_ALL_ACCESS;
+    PACL open = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, SetEntriesInAclA(1, &all, nullptr, &open));
+    SetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, open, nullptr);
+    RegCloseKey(key);
+    LocalFree(acl);
+    LocalFree(open);
+    if (full == ERROR_SUCCESS)
+        GTEST_SKIP() << "this registry grants full access whatever the key's access list says";
+}
