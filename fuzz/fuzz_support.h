@@ -25,19 +25,6 @@ struct FuzzInput {
     size_t Size;
 };
 
-// KNOWN FAULT, reported to the core's owner (not fixed here): Geo_OffsetToPosition turns
-// its point into the half-plane z >= 0 before reading the latitude, but a point on or within
-// rounding of the earth's axis comes out with z of -0 or a rounding's negative, and atan2
-// then answers +pi for -pi. The latitude lands below -pi/2 (-pi, -3pi/2) instead of near a
-// pole: at the north pole itself, or with offsets so large (a host speed of 1e90 or more)
-// that the tangent-plane point is at infinity. The inputs named regression-* in the corpus
-// show it; the exemption goes with the fix.
-static inline bool Fuzz_KnownLatitudeFault(double latitude)
-{
-    const double halfPi = 1.5707963267948966;
-    return latitude < -halfPi - 1e-12;
-}
-
 static inline void Fuzz_Take(FuzzInput* in, void* value, size_t bytes)
 {
     std::memset(value, 0, bytes);

@@ -50,8 +50,6 @@ static void CheckOffset(const GeoPoint& base, LocalOffset offset)
     if (!finite || std::isnan(out.Latitude) || std::isnan(out.Longitude))
         return;
     FUZZ_REQUIRE(out.Longitude >= -TWO_PI - RANGE_SLACK && out.Longitude <= RANGE_SLACK);
-    if (Fuzz_KnownLatitudeFault(out.Latitude))
-        return;
     FUZZ_REQUIRE(out.Latitude >= -HALF_PI - RANGE_SLACK && out.Latitude <= HALF_PI + RANGE_SLACK);
 }
 

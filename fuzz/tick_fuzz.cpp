@@ -17,7 +17,6 @@ static const uint32_t TOKENS[] = {0x47, 0x48, 0x49, 0x56, 0x4D, 0x3D};
 static const int TOKEN_COUNT = 6;
 static const int MAX_STEPS = 256;  // keeps one input's run short
 static const int64_t LATITUDE_UNITS = 10001700;  // the latitude field's units per quarter circle
-static const double HALF_PI = 1.5707963267948966;
 static const int RANDOM_MASK = 0x7FFF;  // rand's range, 0..32767
 
 // Bytes of the viewpoint area that no store may touch.
@@ -80,8 +79,7 @@ static void TickChecked(bool servicesDelivered)
     if (!Fixture_FieldsUntouched()) {
         const int64_t latitude = Fixture_Viewpoint().LatitudeInteger;
         FUZZ_REQUIRE(latitude <= LATITUDE_UNITS);
-        if (!Fuzz_KnownLatitudeFault(static_cast<double>(latitude) / LATITUDE_UNITS * HALF_PI))
-            FUZZ_REQUIRE(latitude >= -LATITUDE_UNITS);
+        FUZZ_REQUIRE(latitude >= -LATITUDE_UNITS);
     }
     if (!Script.Writable)
         FUZZ_REQUIRE(Fixture_FieldsUntouched());

@@ -74,7 +74,12 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
 
     const double longitude = -Geo_AngleXZ(&centre, &w);
     Geo_RotateY(&w, longitude);  // into the half-plane x = 0, z >= 0
-    const double latitude = -Geo_AngleYZ(&centre, &w);
+    // The elevation of w above the equatorial plane. Read off with |z|: a point on the earth's
+    // axis (a base at a pole, or an offset so large that its point is at infinity) comes out
+    // of the turn with z of -0 or a rounding's negative, where the angle of the y-z plane
+    // would answer from the wrong side of the pole (-3pi/2 for the north pole). Wherever
+    // z > 0 this is the same angle.
+    const double latitude = std::atan2(w.Y, std::fabs(w.Z));
 
     out->Latitude = latitude;
     out->Longitude = longitude;

@@ -23,7 +23,9 @@ int Host_DispatchMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
     // The high word (menu, accelerator or control notification) does not matter.
     switch (LOWORD(wParam)) {
     case IDM_ACTIVATE_FLYBY:
-        Settings.FlyByActive = 1 - Settings.FlyByActive;
+        // On (any non-zero value) becomes 0 and 0 becomes 1: a stored 5 would otherwise only
+        // ever swap with -4, both on, and -2147483648 would overflow.
+        Settings.FlyByActive = Settings.FlyByActive == 0 ? 1 : 0;
         return 1;
     case IDM_CONFIGURE:
         ConfigDialog_Open(hwnd);

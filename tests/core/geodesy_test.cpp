@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeoOffsetToPosition, testing::Values(
     OffsetCase{0.0, 0.2, 1000.0, 0, 0, 0.0, 0.2 + std::atan(1000 / 6367310.0) - TWO_PI, 1e-14},
     OffsetCase{0.0, 0.2, 1000.0, -77.0, 0, 0.0, 0.2 + std::atan(1000 / 6367310.0) - TWO_PI, 1e-14}));
 
+// A point on the earth's axis comes out of the last turn with z of -0 or a rounding's
+// negative; its latitude must still be that of the pole it is at, not one past it.
+TEST(GeoOffsetToPosition, PointsOnTheAxisStayAtTheirPole)
+{
+    // Base, offset east and north, latitude expected.
+    const struct { double Latitude, Longitude, X, Z, Expected; } cases[] = {
+        {PI / 2, 0.3, 0, 0, PI / 2},
+        {-PI / 2, -1.1, 0, 0, -PI / 2},
+        {PI / 2 - 1e-9, 0.3, 0, 1e-3, PI / 2},
+        {1e-300, PI, 2e155, 0, 0.0},   // the tangent-plane point at infinity, due east
+        {0.4, 0.2, 0, 1e300, PI / 2 - 0.4},  // at infinity due north: a quarter turn on, over the pole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base (" << c.Latitude << ", " << c.Longitude << ") offset (" << c.X
+                                        << ", " << c.Z << ")");
+        const GeoPoint base = {c.Latitude, c.Longitude, 0.0};
+        const LocalOffset offset = {c.X, 0.0, c.Z};
+        GeoPoint out;
+        Geo_OffsetToPosition(&base, &offset, &out);
+        EXPECT_NEAR(c.Expected, out.Latitude, 1e-6);
+    }
+}
+
 struct DistanceCase {
     double FromLatitude, FromLongitude, ToLatitude, ToLongitude;  // radians
     double Distance, DistanceTolerance;                           // metres

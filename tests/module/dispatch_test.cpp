@@ -67,6 +67,8 @@ static const DispatchCase DISPATCH_CASES[] = {
     {"tick carrying the toggle's id",         HOST,      TICK_MESSAGE,  IDM_ACTIVATE_FLYBY,         1,   0,   1,  1,   0,  0,  0},
     {"toggle turns the fly-by off",           HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         1,   1,   0,  0,   0,  0,  0},
     {"toggle turns the fly-by on",            HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         0,   1,   1,  0,   0,  0,  0},
+    {"toggle turns any other on value off",   HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         5,   1,   0,  0,   0,  0,  0},
+    {"toggle turns the lowest value off",     HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,   INT32_MIN, 1,   0,  0,   0,  0,  0},
     {"toggle from an accelerator",            HOST,      WM_COMMAND,    MAKEWPARAM(IDM_ACTIVATE_FLYBY, 1), 1, 1, 0,  0,   0,  0,  0},
     {"configure",                             HOST,      WM_COMMAND,    IDM_CONFIGURE,              1,   1,   1,  0,   1,  0,  0},
     {"configure with a notification code",    HOST,      WM_COMMAND,    MAKEWPARAM(IDM_CONFIGURE, EN_CHANGE), 1, 1, 1, 0, 1, 0,  0},
