@@ -149,9 +149,9 @@ static const TickPath PATHS[] = {
 
 static bool SetUpTickPath(HMODULE module, HWND window, const TickPath& path)
 {
-    if (TestHost_PatchImport(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(ClockStub)) == nullptr)
+    if (ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(ClockStub)) == nullptr)
         return false;
-    void* real = TestHost_PatchImport(module, "user32.dll", "CallNextHookEx", reinterpret_cast<void*>(CallNextHookStub));
+    void* real = ImportPatch_Redirect(module, "user32.dll", "CallNextHookEx", reinterpret_cast<void*>(CallNextHookStub));
     if (real == nullptr)
         return false;
     RealCallNextHookEx = reinterpret_cast<LRESULT(WINAPI*)(HHOOK, int, WPARAM, LPARAM)>(real);

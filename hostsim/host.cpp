@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hostsim/hostvars.h"
+#include "hostsim/import_patch.h"
 
 FlightState HostAircraft;
 uint32_t HostClock;
@@ -72,40 +73,6 @@ static DWORD WINAPI SimulatedTimeGetTime(void)
     return HostClock;
 }
 
-// Points the module's import of `function` from `dll` at `replacement`, by rewriting its slot
-// in the module's import address table. False when the module does not import it.
-static bool RedirectImport(HMODULE module, const char* dll, const char* function, void* replacement)
-{
-    unsigned char* base = reinterpret_cast<unsigned char*>(module);
-    const IMAGE_NT_HEADERS* nt =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0)
-        return false;
-    const IMAGE_IMPORT_DESCRIPTOR* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-    for (; library->Name != 0; ++library) {
-        if (lstrcmpiA(reinterpret_cast<const char*>(base + library->Name), dll) != 0 || library->OriginalFirstThunk == 0)
-            continue;
-        // The name table and the address table run side by side, slot for slot.
-        const IMAGE_THUNK_DATA* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
-        IMAGE_THUNK_DATA* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        for (; name->u1.AddressOfData != 0; ++name, ++slot) {
-            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
-                continue;
-            const IMAGE_IMPORT_BY_NAME* entry = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(entry->Name), function) != 0)
-                continue;
-            DWORD protection;
-            if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &protection))
-                return false;
-            slot->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- Modules ----------------------------------------------------------------------------------
 
 static const uint32_t PANEL_SERVICES_IDENTIFIER = 0x0000000F;
@@ -149,7 +116,7 @@ std::vector<HMODULE> Host_LoadModules(const std::string& folder, bool simulatedC
             break;
         }
         if (simulatedClock &&
-            !RedirectImport(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimulatedTimeGetTime))) {
+            ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimulatedTimeGetTime)) == nullptr) {
             *error = path + " does not import timeGetTime from winmm.dll: cannot run it in simulated time";
             FreeLibrary(module);
             break;

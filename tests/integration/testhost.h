@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/import_patch.h"
 #include "tests/fixture/fixture.h"
 
 // ---- The viewpoint fields -------------------------------------------------------------------
@@ -99,11 +100,6 @@ bool TestHost_RedirectClockAndRandom(HMODULE module);
 
 // Load, link and redirect; null (and the module unloaded) when any of them fails.
 HMODULE TestHost_Start(void);
-
-// Replaces the import `function` from `dll` (case-insensitive) in the import address table of
-// `module` with `replacement`. Returns what stood there before, or null when the module does
-// not import it. Works on the running program's own module as well.
-void* TestHost_PatchImport(HMODULE module, const char* dll, const char* function, void* replacement);
 
 // ---- Message boxes, from a second thread ---------------------------------------------------
 

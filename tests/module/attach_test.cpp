@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         for (Redirect& redirect : REDIRECTS) {
-            redirect.Real = TestHost_PatchImport(GetModuleHandleA(nullptr), redirect.Dll, redirect.Function, redirect.Recorder);
+            redirect.Real = ImportPatch_Redirect(GetModuleHandleA(nullptr), redirect.Dll, redirect.Function, redirect.Recorder);
             ASSERT_NE(nullptr, redirect.Real) << redirect.Function << " is not imported";
         }
         RealSetHook = reinterpret_cast<SetHookFunction>(REDIRECTS[2].Real);
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         for (Redirect& redirect : REDIRECTS)
-            TestHost_PatchImport(GetModuleHandleA(nullptr), redirect.Dll, redirect.Function, redirect.Real);
+            ImportPatch_Redirect(GetModuleHandleA(nullptr), redirect.Dll, redirect.Function, redirect.Real);
         Doubles = DoubleRecord();
         HostWindow = nullptr;
         CallWndProcHook = GetMessageHook = nullptr;
