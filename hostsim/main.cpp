@@ -26,6 +26,14 @@ static bool WriteSettings(const std::vector<ScenarioSetting>& settings)
     return true;
 }
 
+// Wine draws every window through X: without a display no window can be made, the hidden one
+// of --headless included.
+static bool NoDisplay(void)
+{
+    char value[2];
+    return GetEnvironmentVariableA("DISPLAY", value, sizeof value) == 0;
+}
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -61,7 +69,12 @@ int main(int argc, char** argv)
     // The module looks the window up while it loads, so the window comes first.
     HWND window = Window_Create(scenario.Name);
     if (window == nullptr) {
-        std::fprintf(stderr, "hostsim: cannot create the main window (error %lu)\n", GetLastError());
+        const DWORD code = GetLastError();
+        if (NoDisplay())
+            std::fprintf(stderr, "hostsim: no display: the host's window needs one, with --headless too; "
+                                 "run it in a virtual display: xvfb-run -a wine hostsim.exe ...\n");
+        else
+            std::fprintf(stderr, "hostsim: cannot create the main window (error %lu)\n", code);
         return 1;
     }
     // The scenario's settings first, then those of the command line over them.
