@@ -17,11 +17,12 @@ void Session_Start(const Scenario& scenario)
 
 void Session_Restart(SessionRestart why)
 {
+    const double ended = HostAircraft.Seconds;
     HostAircraft = Flight_Start(Session.Flight);
     Session.Map.Flown.clear();
     Session.Map.Anchors.clear();
     Session.Rows.clear();
-    Session.Passes = PassWatch();
+    PassWatch_NewFlight(&Session.Passes, ended, HostAircraft.Latitude, HostAircraft.Longitude);
     ++Session.Flights;
     Session.LastRestart = why;
 }

@@ -36,8 +36,9 @@ extern SessionState Session;
 // Starts the session on `scenario`: the aircraft (HostAircraft) at its start, the map planned.
 void Session_Start(const Scenario& scenario);
 
-// Puts the aircraft back at the start and forgets what the host saw of the flight; the module
-// keeps its own state, as it would when the simulator resets a flight.
+// Puts the aircraft back at the start and forgets the rows and tracks of the flight; the
+// module keeps its own state, as it would when the simulator resets a flight, and so does
+// the pass watch: the viewpoint stays where the module left it.
 void Session_Restart(SessionRestart why);
 
 // Runs after the module has seen a tick (its hooks come before the host's window procedure):

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "hostsim/flight.h"
@@ -23,6 +23,9 @@ static const double LONGEST_STEP_SECONDS = 0.25;  // a stalled timer does not ma
 // The host's own menu commands.
 enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA };
 static const UINT_PTR TIMER_TICK = 1;
+// Where the module's pop-up is, as a person reads it (the menu shows "Tail&wisp" with its
+// mnemonic underlined, not as text).
+static const char MODULE_MENU[] = "Views > Tailwisp";
 
 // The interactive run's clock, on the user-interface thread: written by the menu and the
 // tick timer, read by the tick timer and the status panel.
@@ -32,6 +35,7 @@ static uint32_t LastRealTime;  // timeGetTime at the previous timer tick, millis
 static HMENU MenuBar(void)
 {
     HMENU bar = CreateMenu();
+    const std::string settingsHint = std::string("Settings are the module's: ") + MODULE_MENU;
     struct Item { UINT Flags; UINT_PTR Id; const char* Text; };
     const struct { const char* Title; std::vector<Item> Items; } dropdowns[] = {
         {"&Flights", {{MF_STRING, ID_RESTART, "&Restart flight"}, {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
@@ -39,7 +43,7 @@ static HMENU MenuBar(void)
         {"&Aircraft", {{MF_STRING | MF_GRAYED, 0, "Scripted by the scenario"}}},
         {"&Views", {{MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_MAP, "&Map"},
                     {MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_CAMERA, "&Camera view"}}},
-        {"&Options", {{MF_STRING | MF_GRAYED, 0, "Settings are the module's: Views > Tail&&wisp"}}},
+        {"&Options", {{MF_STRING | MF_GRAYED, 0, settingsHint.c_str()}}},
         {"&Help", {{MF_STRING, ID_HOST_ABOUT, "&About the stand-in host"}}},
     };
     for (const auto& d : dropdowns) {
@@ -77,24 +81,32 @@ static void Blit(HDC dc, const Image& image, int x, int y)
 
 static void StatusText(HDC dc, int x, int y)
 {
-    char lines[5][160];
-    std::snprintf(lines[0], sizeof lines[0], "%s   t = %.1f s%s", Session.Flight.Name.c_str(), HostAircraft.Seconds,
-                  Paused ? "   (paused)" : "");
-    std::snprintf(lines[1], sizeof lines[1], "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f",
-                  HostAircraft.Altitude, HostAircraft.SpeedKnots, HostAircraft.Heading, HostAircraft.Pitch);
+    std::string lines[7];
+    char line[160];
+    std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), HostAircraft.Seconds,
+                  Scenario_Seconds(Session.Flight), Paused ? "   (paused)" : "");
+    lines[0] = line;
+    std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
+                  Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"
+                  : Session.LastRestart == SESSION_RESTARTED_BY_MENU ? ": restarted from the menu" : "");
+    lines[1] = line;
+    std::snprintf(line, sizeof line, "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f", HostAircraft.Altitude,
+                  HostAircraft.SpeedKnots, HostAircraft.Heading, HostAircraft.Pitch);
+    lines[2] = line;
+    lines[3] = "passes this flight: " + std::to_string(Session.Passes.Passes);
+    lines[4] = PassWatch_Status(Session.Passes, HostAircraft.Seconds);
     const std::vector<PassSummary> passes = Summary_Passes(Session.Rows);
-    std::snprintf(lines[2], sizeof lines[2], "passes: %d", Session.Passes.Passes);
-    lines[3][0] = '\0';
     for (auto p = passes.rbegin(); p != passes.rend(); ++p)
         if (p->Complete) {
-            std::snprintf(lines[3], sizeof lines[3], "pass %d: closest %.1f m on the %s, viewpoint %+.0f m", p->Number,
+            std::snprintf(line, sizeof line, "pass %d: closest %.1f m on the %s, viewpoint %+.0f m", p->Number,
                           p->ClosestMetres, p->Side > 0 ? "right" : p->Side < 0 ? "left" : "track", p->HeightMetres);
+            lines[5] = line;
             break;
         }
-    std::snprintf(lines[4], sizeof lines[4], "Views > Tail&wisp: on/off, Configure..., About...");
+    lines[6] = std::string(MODULE_MENU) + ": Activate Fly-by, Configure..., About...";
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < 5; ++i)
-        TextOutA(dc, x, y + i * STATUS_LINE_HEIGHT, lines[i], static_cast<int>(std::strlen(lines[i])));
+    for (int i = 0; i < 7; ++i)
+        TextOutA(dc, x, y + i * STATUS_LINE_HEIGHT, lines[i].c_str(), static_cast<int>(lines[i].size()));
 }
 
 static void OnPaint(HWND window)

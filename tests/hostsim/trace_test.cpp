@@ -80,6 +80,55 @@ TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
     }
 }
 
+// What the window's status panel says of the passes, as the fields show them: pass starts
+// every 10 s at 0 and 10 s (or one only), then silence when the fly-by is switched off.
+TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
+{
+    // Pass starts seen (at 0, 10, 20 s... up to that many), the time asked, the line.
+    const struct { int Starts; double Now; const char* Line; } cases[] = {
+        {0, 5.0, "no pass yet: the viewpoint has not been written"},
+        {1, 2.5, "the latest began 2.5 s ago"},
+        {1, 400.0, "the latest began 400.0 s ago"},  // no period yet to judge by
+        {2, 13.5, "the latest began 3.5 s ago (every 10.0 s)"},
+        {2, 30.5, "the latest began 20.5 s ago (every 10.0 s)"},  // one late: a longer duration?
+        {2, 31.5, "none for 22 s (every 10.0 s before): fly-by off?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Starts << " starts, at " << c.Now << " s");
+        PassWatch watch = {};
+        for (int i = 0; i < c.Starts; ++i) {
+            TraceRow row = Row(10.0 * i, 0.0, 0.0, 250.0 * (i + 1));  // a new viewpoint, 250 m further on
+            PassWatch_Observe(&watch, true, &row);
+            ASSERT_TRUE(row.PassStart);
+        }
+        EXPECT_EQ(c.Line, PassWatch_Status(watch, c.Now));
+    }
+}
+
+// A flight that restarts at its end while the fly-by is off: the viewpoint still holds the
+// last pass's place, and the aircraft jumps back to the start. Neither is a pass start, and
+// the silence goes on counting across the restart.
+TEST(PassWatch, RestartedFlightIsNoPassStart)
+{
+    PassWatch watch = {};
+    TraceRow row = Row(0.0, 0.0, 0.0, 250.0);
+    PassWatch_Observe(&watch, true, &row);
+    row = Row(10.0, 25.0, 0.0, 500.0);  // the second pass's viewpoint
+    PassWatch_Observe(&watch, true, &row);
+    ASSERT_TRUE(row.PassStart);
+    row = Row(30.0, 75.0, 0.0, 500.0);  // off since 10 s: the viewpoint stays
+    PassWatch_Observe(&watch, true, &row);
+    ASSERT_FALSE(row.PassStart);
+
+    const TraceRow start = Row(0.0, 0.0, 0.0, 500.0);
+    PassWatch_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
+    row = Row(0.5, 10.0, 0.0, 500.0);
+    PassWatch_Observe(&watch, true, &row);
+    EXPECT_FALSE(row.PassStart);
+    EXPECT_EQ(0, row.Pass);
+    EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassWatch_Status(watch, 2.0));
+}
+
 TEST(Summary, ClosestApproachSideAndHeight)
 {
     // A pass with the viewpoint 250 m ahead and 30 m right of a northbound track, 15 m up;
