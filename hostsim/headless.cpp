@@ -2,9 +2,13 @@
 // summary and the camera-view frames.
 #include "hostsim/headless.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,35 +20,103 @@
 #include "hostsim/summary.h"
 
 static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
-// A frame: a map that follows the aircraft beside the camera view; pixels.
+// A frame: a map that follows the aircraft beside the camera view, a caption strip below;
+// pixels.
 static const int FRAME_MAP_SIZE = 300;
 static const int FRAME_CAMERA_WIDTH = 480, FRAME_CAMERA_HEIGHT = 300;
+static const int FRAME_CAPTION_HEIGHT = 22;
+static const int FRAME_LABEL_MARGIN = 6;
 static const double FRAME_MAP_MIN_METRES = 600.0;
 static const double FRAME_MAP_ACROSS_SECONDS = 30.0;  // of flight: a pass fills the map
 static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
 // The longest run, in ticks: every tick's row stays in memory for the summary and the plot,
-// and a 32-bit process has 2 GB; a gigabyte of rows is about six days of flight.
-static const double MOST_TICKS = static_cast<double>((size_t{1} << 30) / sizeof(TraceRow));
+// in a 32-bit process of 2 GB; 256 MiB of rows hold about two days of flight.
+static const double MOST_TICKS = static_cast<double>((size_t{1} << 28) / sizeof(TraceRow));
 
 static std::string FramesFolder(const Options& options)
 {
     return options.OutFolder + "/" + Session.Flight.Name + "-frames";
 }
 
-// One frame of the film: the map around the aircraft on the left, what the viewpoint sees
-// on the right.
-static Image ComposeFrame(void)
+// Words to be drawn on a frame, from their top left corner (pixels).
+struct FrameLabel {
+    int X, Y;
+    std::string Text;
+};
+
+struct Frame {
+    Image Picture;
+    std::vector<FrameLabel> Labels;
+};
+
+// What the aircraft is doing on its leg, in a few words.
+static std::string Manoeuvre(void)
 {
-    Image frame = Image_Make(FRAME_MAP_SIZE + FRAME_CAMERA_WIDTH, FRAME_CAMERA_HEIGHT);
+    const std::vector<ScenarioLeg>& legs = Session.Flight.Legs;
+    if (legs.empty())
+        return "";
+    const ScenarioLeg& leg = legs[static_cast<size_t>(HostAircraft.Leg) < legs.size() ? static_cast<size_t>(HostAircraft.Leg)
+                                                                                        : legs.size() - 1];
+    char words[96] = "";
+    if (leg.TurnDegrees != 0.0)
+        std::snprintf(words, sizeof words, "turning %s %.0f deg/s", leg.TurnDegrees < 0.0 ? "left" : "right",
+                      std::fabs(leg.TurnDegrees));
+    else
+        std::snprintf(words, sizeof words, "straight");
+    const size_t used = std::strlen(words);
+    if (leg.ClimbMetres != 0.0)
+        std::snprintf(words + used, sizeof words - used, ", %s %.1f m/s", leg.ClimbMetres < 0.0 ? "descending" : "climbing",
+                      std::fabs(leg.ClimbMetres));
+    return words;
+}
+
+// One frame of the film: the map around the aircraft on the left, what the viewpoint sees on
+// the right, each half labelled, and below them the flight time, the pass (as the fields
+// show it) and what the aircraft is doing.
+static Frame ComposeFrame(int pass)
+{
+    Frame frame;
+    frame.Picture = Image_Make(FRAME_MAP_SIZE + FRAME_CAMERA_WIDTH, FRAME_CAMERA_HEIGHT + FRAME_CAPTION_HEIGHT);
     Image map = Image_Make(FRAME_MAP_SIZE, FRAME_MAP_SIZE);
     Image camera = Image_Make(FRAME_CAMERA_WIDTH, FRAME_CAMERA_HEIGHT);
     const double across = std::fmax(FRAME_MAP_MIN_METRES,
                                     HostAircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * FRAME_MAP_ACROSS_SECONDS);
     Render_Map(&map, Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten, across);
     Render_Camera(&camera, Session.Flight, HostAircraft, Session.View, Session.ViewWritten);
-    Image_Paste(&frame, map, 0, 0);
-    Image_Paste(&frame, camera, FRAME_MAP_SIZE, 0);
+    Image_Paste(&frame.Picture, map, 0, 0);
+    Image_Paste(&frame.Picture, camera, FRAME_MAP_SIZE, 0);
+    // The caption strip: the bottom rows, white.
+    std::fill(frame.Picture.Pixels.end() - static_cast<std::ptrdiff_t>(frame.Picture.Width) * FRAME_CAPTION_HEIGHT * 3,
+              frame.Picture.Pixels.end(), uint8_t{255});
+
+    char text[160];
+    std::snprintf(text, sizeof text, "map, north up, %.1f km across", across / 1000.0);
+    frame.Labels.push_back({FRAME_LABEL_MARGIN, FRAME_LABEL_MARGIN, text});
+    frame.Labels.push_back({FRAME_MAP_SIZE + FRAME_LABEL_MARGIN, FRAME_LABEL_MARGIN, "what the viewpoint sees"});
+    if (pass > 0)
+        std::snprintf(text, sizeof text, "%s   t = %.1f s   pass %d   %s", Session.Flight.Name.c_str(),
+                      HostAircraft.Seconds, pass, Manoeuvre().c_str());
+    else
+        std::snprintf(text, sizeof text, "%s   t = %.1f s   no pass yet   %s", Session.Flight.Name.c_str(),
+                      HostAircraft.Seconds, Manoeuvre().c_str());
+    frame.Labels.push_back({FRAME_LABEL_MARGIN, FRAME_CAMERA_HEIGHT + 3, text});
     return frame;
+}
+
+// Writes the frame's picture as `stem`.ppm and its labels beside it as `stem`.txt, a line
+// "X Y TEXT" each, which assemble-frames draws. Returns the file that could not be written,
+// or an empty text.
+static std::string WriteFrame(const Frame& frame, const std::string& stem)
+{
+    if (!Image_WritePpm(frame.Picture, stem + ".ppm"))
+        return stem + ".ppm";
+    FILE* file = std::fopen((stem + ".txt").c_str(), "w");
+    if (file == nullptr)
+        return stem + ".txt";
+    for (const FrameLabel& label : frame.Labels)
+        std::fprintf(file, "%d %d %s\n", label.X, label.Y, label.Text.c_str());
+    const bool failed = std::ferror(file) != 0;
+    return std::fclose(file) == 0 && !failed ? "" : stem + ".txt";
 }
 
 static bool Pump(void)
@@ -70,6 +142,15 @@ static std::string SettingsTitle(const Options& options)
         title += " " + std::string(s.Name + 5) + " " + std::to_string(value);  // without "FlyBy"
     }
     return title;
+}
+
+// Whether the tick of `row` is one to film: one of the passes asked for, or else within the
+// first FramesFor seconds.
+static bool Filmed(const Options& options, const TraceRow& row)
+{
+    if (options.FramePasses.empty())
+        return row.Seconds <= options.FramesFor;
+    return std::find(options.FramePasses.begin(), options.FramePasses.end(), row.Pass) != options.FramePasses.end();
 }
 
 // What the run has written so far; a file that could not be written is named on stderr once
@@ -123,7 +204,7 @@ int Headless_Run(HWND window, const Options& options)
 
     const std::string base = options.OutFolder + "/" + Session.Flight.Name;
     const std::string frames = FramesFolder(options);
-    const bool wantFrames = options.FramesFor > 0.0;
+    const bool wantFrames = options.FramesFor > 0.0 || !options.FramePasses.empty();
     std::vector<std::string> folders = {options.OutFolder};
     if (wantFrames)
         folders.push_back(frames);
@@ -138,7 +219,13 @@ int Headless_Run(HWND window, const Options& options)
         return 1;
     }
     Trace_WriteHeader(trace);
-    Session.Rows.reserve(static_cast<size_t>(ticks));
+    try {
+        Session.Rows.reserve(static_cast<size_t>(ticks));
+    } catch (const std::bad_alloc&) {
+        std::fclose(trace);
+        std::fprintf(stderr, "hostsim: not enough memory for the rows of %lld ticks\n", static_cast<long long>(ticks));
+        return 1;
+    }
 
     Outputs outputs;
     const int frameDigits = FrameDigits(ticks);
@@ -157,18 +244,20 @@ int Headless_Run(HWND window, const Options& options)
         if (Session.Rows.size() > seen) {  // the window has observed the tick
             Trace_WriteRow(trace, Session.Rows.back());
             // A frame every FrameEvery seconds of flight, or on every tick when that is shorter.
-            if (!framesFailed && HostAircraft.Seconds + 1e-9 >= nextFrameSeconds &&
-                HostAircraft.Seconds <= options.FramesFor) {
+            const TraceRow& row = Session.Rows.back();
+            if (!framesFailed && Filmed(options, row) && row.Seconds + 1e-9 >= nextFrameSeconds) {
                 char name[48];
-                std::snprintf(name, sizeof name, "/frame-%0*lld.ppm", frameDigits,
-                              static_cast<long long>(framesWritten + 1));
-                if (Image_WritePpm(ComposeFrame(), frames + name)) {
+                std::snprintf(name, sizeof name, "/frame-%0*lld", frameDigits, static_cast<long long>(framesWritten + 1));
+                const std::string failed = WriteFrame(ComposeFrame(row.Pass), frames + name);
+                if (failed.empty()) {
                     ++framesWritten;
                 } else {
-                    std::fprintf(stderr, "hostsim: cannot write %s%s\n", frames.c_str(), name);
+                    std::fprintf(stderr, "hostsim: cannot write %s\n", failed.c_str());
                     framesFailed = true;  // one line for the lot; the run fails below
                 }
-                nextFrameSeconds += options.FrameEvery;  // behind the clock when shorter than a tick
+                nextFrameSeconds += options.FrameEvery;
+                if (nextFrameSeconds < row.Seconds)  // after a gap between passes filmed, or shorter than a tick
+                    nextFrameSeconds = row.Seconds + options.FrameEvery;
             }
         }
         const int64_t tenths = tick * 10 / ticks;  // of the flight, on the stderr every time one more is flown

@@ -18,7 +18,8 @@ TEST(Options, ReadsARun)
     bool help = false;
     std::string problem;
     ASSERT_TRUE(Parse({"--headless", "--set", "FlyByDuration=15", "--set", "FlyByTravelling=1", "--seconds", "60",
-                       "--frame-every", "0.5", "--out", "o", "my.txt"}, &o, &help, &problem)) << problem;
+                       "--frame-every", "0.5", "--frame-passes", "2,6,26", "--out", "o", "my.txt"}, &o, &help, &problem))
+        << problem;
     EXPECT_FALSE(help);
     EXPECT_TRUE(o.Headless);
     ASSERT_EQ(2u, o.Sets.size());
@@ -27,6 +28,7 @@ TEST(Options, ReadsARun)
     EXPECT_EQ(60.0, o.Seconds);
     EXPECT_EQ(0.5, o.FrameEvery);
     EXPECT_EQ(40.0, o.FramesFor) << "default";
+    EXPECT_EQ((std::vector<int>{2, 6, 26}), o.FramePasses);
     EXPECT_EQ("o", o.OutFolder);
     EXPECT_EQ("my.txt", o.ScenarioPath);
 
@@ -45,6 +47,9 @@ TEST(Options, RefusesWithTheReason)
         {{"--set", "FlyByDuration=ten"}, "--set FlyByDuration=ten: value \"ten\""},
         {{"--seconds", "-5"}, "--seconds -5: expected a number of seconds"},
         {{"--frames-for", "inf"}, "--frames-for inf: expected a number of seconds"},
+        {{"--frame-passes", "2,,6"}, "--frame-passes 2,,6: expected pass numbers"},
+        {{"--frame-passes", "0"}, "--frame-passes 0: expected pass numbers"},
+        {{"--frame-passes", "3,x"}, "--frame-passes 3,x: expected pass numbers"},
         {{"--choose", "exit"}, "--choose exit: expected toggle, configure or about"},
         {{"--out"}, "unknown option --out, or it lacks its value"},
         {{"--fast"}, "unknown option --fast"},
