@@ -105,28 +105,40 @@ TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
     }
 }
 
-// A flight that restarts at its end while the fly-by is off: the viewpoint still holds the
-// last pass's place, and the aircraft jumps back to the start. Neither is a pass start, and
-// the silence goes on counting across the restart.
-TEST(PassWatch, RestartedFlightIsNoPassStart)
+// A flight that restarts at its end: the aircraft jumps 2 km back to the start while the
+// viewpoint holds the last pass's place. That jump is no pass start, and the silence of a
+// fly-by switched off goes on counting across it; a viewpoint the module places on the new
+// flight's first tick is one.
+TEST(PassWatch, RestartedFlightStartsNoPassOfItsOwn)
 {
-    PassWatch watch = {};
-    TraceRow row = Row(0.0, 0.0, 0.0, 250.0);
-    PassWatch_Observe(&watch, true, &row);
-    row = Row(10.0, 25.0, 0.0, 500.0);  // the second pass's viewpoint
-    PassWatch_Observe(&watch, true, &row);
-    ASSERT_TRUE(row.PassStart);
-    row = Row(30.0, 75.0, 0.0, 500.0);  // off since 10 s: the viewpoint stays
-    PassWatch_Observe(&watch, true, &row);
-    ASSERT_FALSE(row.PassStart);
+    // The viewpoint's north on the first tick of the new flight (the aircraft 10 m from the
+    // start), whether that starts a pass.
+    const struct { double ViewNorth; bool Start; } cases[] = {
+        {2250.0, false},  // where the module left it: off
+        {260.0, true},    // a new pass 250 m ahead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "viewpoint at " << c.ViewNorth << " m");
+        PassWatch watch = {};
+        TraceRow row = Row(0.0, 1500.0, 0.0, 1750.0);
+        PassWatch_Observe(&watch, true, &row);
+        row = Row(10.0, 1525.0, 0.0, 2250.0);  // the second pass's viewpoint
+        PassWatch_Observe(&watch, true, &row);
+        ASSERT_TRUE(row.PassStart);
+        row = Row(30.0, 2000.0, 0.0, 2250.0);  // off since 10 s: the viewpoint stays
+        PassWatch_Observe(&watch, true, &row);
+        ASSERT_FALSE(row.PassStart);
 
-    const TraceRow start = Row(0.0, 0.0, 0.0, 500.0);
-    PassWatch_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
-    row = Row(0.5, 10.0, 0.0, 500.0);
-    PassWatch_Observe(&watch, true, &row);
-    EXPECT_FALSE(row.PassStart);
-    EXPECT_EQ(0, row.Pass);
-    EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassWatch_Status(watch, 2.0));
+        const TraceRow start = Row(0.0, 0.0, 0.0, 0.0);
+        PassWatch_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
+        row = Row(0.5, 10.0, 0.0, c.ViewNorth);
+        PassWatch_Observe(&watch, true, &row);
+        EXPECT_EQ(c.Start, row.PassStart);
+        EXPECT_EQ(c.Start ? 1 : 0, row.Pass);
+        if (!c.Start) {
+            EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassWatch_Status(watch, 2.0));
+        }
+    }
 }
 
 TEST(Summary, ClosestApproachSideAndHeight)
