@@ -26,12 +26,14 @@ static bool WriteSettings(const std::vector<ScenarioSetting>& settings)
     return true;
 }
 
-// Wine draws every window through X: without a display no window can be made, the hidden one
+// Under Wine every window goes through X: without a display none can be made, the hidden one
 // of --headless included.
-static bool NoDisplay(void)
+static bool WineWithoutDisplay(void)
 {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     char value[2];
-    return GetEnvironmentVariableA("DISPLAY", value, sizeof value) == 0;
+    return wine && GetEnvironmentVariableA("DISPLAY", value, sizeof value) == 0;
 }
 
 int main(int argc, char** argv)
@@ -66,15 +68,15 @@ int main(int argc, char** argv)
                      static_cast<unsigned long>(HOST_VIEWPOINT_ADDRESS));
         return 1;
     }
+    if (WineWithoutDisplay()) {
+        std::fprintf(stderr, "hostsim: no display: the host's window needs one, with --headless too; "
+                             "run it in a virtual display: xvfb-run -a wine hostsim.exe ...\n");
+        return 1;
+    }
     // The module looks the window up while it loads, so the window comes first.
     HWND window = Window_Create(scenario.Name);
     if (window == nullptr) {
-        const DWORD code = GetLastError();
-        if (NoDisplay())
-            std::fprintf(stderr, "hostsim: no display: the host's window needs one, with --headless too; "
-                                 "run it in a virtual display: xvfb-run -a wine hostsim.exe ...\n");
-        else
-            std::fprintf(stderr, "hostsim: cannot create the main window (error %lu)\n", code);
+        std::fprintf(stderr, "hostsim: cannot create the main window (error %lu)\n", GetLastError());
         return 1;
     }
     // The scenario's settings first, then those of the command line over them.
