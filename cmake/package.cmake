@@ -1,9 +1,5 @@
 # The release a simmer installs: a versioned ZIP holding Tailwisp.dll (optimised, stripped)
 # and the user's read-me, built by the `package` target of the windows preset.
-if(NOT TARGET Tailwisp)
-  return()
-endif()
-
 # The read-me as Windows' Notepad of the simulator's era wants it: CRLF line ends.
 configure_file(${PROJECT_SOURCE_DIR}/package/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
                @ONLY NEWLINE_STYLE CRLF)

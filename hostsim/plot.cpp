@@ -41,8 +41,8 @@ static Frame TopFrame(const std::vector<TraceRow>& rows)
     Frame f = {};
     f.OriginLatitude = rows.front().AircraftLatitude;
     f.OriginLongitude = rows.front().AircraftLongitude;
-    f.MinEast = f.MinNorth = INFINITY;
-    f.MaxEast = f.MaxNorth = -INFINITY;
+    f.MinEast = f.MinNorth = HUGE_VAL;
+    f.MaxEast = f.MaxNorth = -HUGE_VAL;
     auto extend = [&f](const EastNorth& p) {
         f.MinEast = std::min(f.MinEast, p.East);
         f.MaxEast = std::max(f.MaxEast, p.East);
@@ -150,7 +150,7 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
 
 static void SideView(FILE* out, const std::vector<TraceRow>& rows)
 {
-    double low = INFINITY, high = -INFINITY;
+    double low = HUGE_VAL, high = -HUGE_VAL;
     for (const TraceRow& row : rows) {
         low = std::min(low, row.AircraftAltitude);
         high = std::max(high, row.AircraftAltitude);

@@ -30,7 +30,7 @@ static PassSummary StartSummary(const TraceRow& row)
     const EastNorth toView = Earth_Offset(row.AircraftLatitude, row.AircraftLongitude, row.View.Latitude, row.View.Longitude);
     const double h = row.Heading * RADIANS_PER_DEGREE;
     pass.LeadMetres = toView.East * std::sin(h) + toView.North * std::cos(h);
-    pass.ClosestMetres = INFINITY;
+    pass.ClosestMetres = HUGE_VAL;
     return pass;
 }
 
