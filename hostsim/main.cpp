@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/camera_view.h"
 #include "hostsim/flight.h"
 #include "hostsim/host.h"
+#include "hostsim/image.h"
+#include "hostsim/map.h"
 #include "hostsim/options.h"
 #include "hostsim/plot.h"
-#include "hostsim/render.h"
 #include "hostsim/scenario.h"
 #include "hostsim/summary.h"
 #include "hostsim/trace.h"
@@ -65,8 +67,8 @@ static void WriteFrame(void)
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
     // The map follows the aircraft, about 30 s of flight across, so that a pass fills it.
     const double across = std::fmax(FRAME_MAP_MIN_METRES, HostAircraft.SpeedKnots * 1852.0 / 3600.0 * 30.0);
-    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten, across);
-    Render_Camera(&camera, Flight, HostAircraft, View, ViewWritten);
+    Map_Draw(&map, Flight, Map, HostAircraft, View, ViewWritten, across);
+    CameraView_Draw(&camera, Flight, HostAircraft, View, ViewWritten);
     Image_Paste(&frame, map, 0, 0);
     Image_Paste(&frame, camera, FRAME_MAP_SIZE, 0);
     char name[32];
@@ -171,8 +173,8 @@ static void OnPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten);
-    Render_Camera(&camera, Flight, HostAircraft, View, ViewWritten);
+    Map_Draw(&map, Flight, Map, HostAircraft, View, ViewWritten);
+    CameraView_Draw(&camera, Flight, HostAircraft, View, ViewWritten);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
