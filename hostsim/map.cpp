@@ -1,11 +1,14 @@
 // The map of a run: the planned track (flown through the flight model beforehand), the
-// track flown, the pass starts, the aircraft and the viewpoint.
+// track flown, the pass starts, the aircraft and the viewpoint, with a scale and north.
 #include "hostsim/map.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hostsim/raster.h"
+#include "hostsim/text.h"
 
 static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
 static const Rgb MAP_BACKGROUND = {238, 240, 232};
@@ -49,6 +52,78 @@ void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& v
     scene->Flown.push_back(Earth_Offset(scene->OriginLatitude, scene->OriginLongitude, aircraft.Latitude, aircraft.Longitude));
     if (passStart)
         scene->Anchors.push_back(Earth_Offset(scene->OriginLatitude, scene->OriginLongitude, view.Latitude, view.Longitude));
+}
+
+// ---- Scale and north --------------------------------------------------------------------
+
+static const int MARK_MARGIN = 6;             // pixels from the map's edge to its scale and north marks
+static const double SCALE_BAR_SHARE = 0.25;   // the bar is at most this share of the map's width
+static const int SCALE_BAR_GAP = 4;           // pixels between the bar and its label
+static const int NORTH_ARROW_WIDTH = 9;       // pixels
+static const int NORTH_ARROW_HEIGHT = 10;     // pixels
+
+// The longest of 1, 2 or 5 times a power of ten metres that is at most `maxMetres` (> 0).
+static double RoundLength(double maxMetres)
+{
+    double decade = std::pow(10.0, std::floor(std::log10(maxMetres)));
+    for (;;) {
+        for (const double times : {5.0, 2.0, 1.0})
+            if (times * decade <= maxMetres)
+                return times * decade;
+        decade /= 10.0;  // log10 rounded up across a power of ten
+    }
+}
+
+static std::string LengthLabel(double metres)
+{
+    char text[32];
+    if (metres >= 1000.0)
+        std::snprintf(text, sizeof text, "%g km", metres / 1000.0);
+    else
+        std::snprintf(text, sizeof text, "%g m", metres);
+    return text;
+}
+
+// At the bottom left: a bar between two end ticks, as long as its labelled length at
+// `pixelsPerMetre`, on a plate.
+static void ScaleBar(Image* image, double pixelsPerMetre)
+{
+    const double maxMetres = image->Width * SCALE_BAR_SHARE / pixelsPerMetre;
+    if (!(maxMetres > 0.0) || !std::isfinite(maxMetres))
+        return;
+    const double metres = RoundLength(maxMetres);
+    const int length = static_cast<int>(std::lround(metres * pixelsPerMetre));  // from tick to tick
+    if (length < 1)
+        return;
+    const std::string label = LengthLabel(metres);
+    const int x = MARK_MARGIN, y = image->Height - MARK_MARGIN - TEXT_LABEL_HEIGHT;
+    const int width = 2 * TEXT_LABEL_PADDING + length + 1 + SCALE_BAR_GAP + Text_Width(label);
+    Raster_Rectangle(image, x, y, width, TEXT_LABEL_HEIGHT, TEXT_PLATE);
+    const int left = x + TEXT_LABEL_PADDING, top = y + TEXT_LABEL_PADDING, middle = top + TEXT_CAP_HEIGHT / 2;
+    Raster_Rectangle(image, left, middle, length + 1, 2, TEXT_INK);
+    Raster_Rectangle(image, left, top, 1, TEXT_CAP_HEIGHT, TEXT_INK);
+    Raster_Rectangle(image, left + length, top, 1, TEXT_CAP_HEIGHT, TEXT_INK);
+    Text_Draw(image, left + length + 1 + SCALE_BAR_GAP, top, label, TEXT_INK);
+}
+
+// At the top right: an arrowhead pointing up, with N under it, on a plate.
+static void NorthArrow(Image* image)
+{
+    const int width = NORTH_ARROW_WIDTH + 2 * TEXT_LABEL_PADDING;
+    const int height = NORTH_ARROW_HEIGHT + TEXT_LABEL_HEIGHT + TEXT_LABEL_PADDING;
+    const int x = image->Width - MARK_MARGIN - width, y = MARK_MARGIN;
+    Raster_Rectangle(image, x, y, width, height, TEXT_PLATE);
+    const double centre = x + width * 0.5, top = y + TEXT_LABEL_PADDING, base = top + NORTH_ARROW_HEIGHT;
+    ScreenTriangle arrow = {};
+    arrow.X[0] = centre;
+    arrow.Y[0] = top;
+    arrow.X[1] = centre - NORTH_ARROW_WIDTH * 0.5;
+    arrow.Y[1] = base;
+    arrow.X[2] = centre + NORTH_ARROW_WIDTH * 0.5;
+    arrow.Y[2] = base;
+    arrow.Colour = TEXT_INK;
+    Raster_Triangle(image, arrow);
+    Text_Draw(image, x + (width - TEXT_GLYPH_WIDTH) / 2, static_cast<int>(base) + TEXT_LABEL_PADDING, "N", TEXT_INK);
 }
 
 // ---- The map ----------------------------------------------------------------------------
@@ -123,4 +198,6 @@ void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, con
     arrow.Y[2] = ay - fy * 5 - fx * 5;
     arrow.Colour = MAP_AIRCRAFT;
     Raster_Triangle(image, arrow);
+    NorthArrow(image);
+    ScaleBar(image, scale);
 }

@@ -1,5 +1,5 @@
 // The map of a run: the track the scenario will fly, planned with the flight model, what has
-// been flown and where the passes started, drawn top-down, north up.
+// been flown and where the passes started, drawn top-down, north up, with a scale bar.
 #ifndef TAILWISP_HOSTSIM_MAP_H
 #define TAILWISP_HOSTSIM_MAP_H
 
@@ -33,7 +33,8 @@ MapScene Map_Plan(const Scenario& scenario, double stepSeconds);
 void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& view, bool passStart);
 
 // The map over the whole image, north up: planned track, flown track, anchors, the aircraft
-// and the viewpoint with the sight line between them.
+// and the viewpoint with the sight line between them, a north arrow at the top right and a
+// scale bar of a round length (1, 2 or 5 times a power of ten metres) at the bottom left.
 // With `followMetres` > 0 the map is that many metres across, centred on the aircraft; with
 // 0 it shows the whole planned track.
 void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,

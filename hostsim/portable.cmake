@@ -13,8 +13,10 @@ if(NOT TARGET tailwisp_hostsim)
     ${PROJECT_SOURCE_DIR}/hostsim/plot.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/image.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/raster.cpp
+    ${PROJECT_SOURCE_DIR}/hostsim/text.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/camera_view.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/map.cpp
+    ${PROJECT_SOURCE_DIR}/hostsim/frame.cpp
     ${PROJECT_SOURCE_DIR}/hostsim/options.cpp
   )
   target_include_directories(tailwisp_hostsim PUBLIC ${PROJECT_SOURCE_DIR})
