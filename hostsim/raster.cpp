@@ -84,10 +84,12 @@ void Raster_Triangle(Image* image, const ScreenTriangle& t, std::vector<float>* 
     const double area = Edge(t.X[0], t.Y[0], t.X[1], t.Y[1], t.X[2], t.Y[2]);
     if (area == 0.0 || !std::isfinite(area))
         return;
-    const int left = std::max(0, static_cast<int>(std::floor(Within(std::min({t.X[0], t.X[1], t.X[2]}), image->Width))));
-    const int right = std::min(image->Width - 1, static_cast<int>(std::ceil(Within(std::max({t.X[0], t.X[1], t.X[2]}), image->Width))));
-    const int top = std::max(0, static_cast<int>(std::floor(Within(std::min({t.Y[0], t.Y[1], t.Y[2]}), image->Height))));
-    const int bottom = std::min(image->Height - 1, static_cast<int>(std::ceil(Within(std::max({t.Y[0], t.Y[1], t.Y[2]}), image->Height))));
+    const double minX = std::min({t.X[0], t.X[1], t.X[2]}), maxX = std::max({t.X[0], t.X[1], t.X[2]});
+    const double minY = std::min({t.Y[0], t.Y[1], t.Y[2]}), maxY = std::max({t.Y[0], t.Y[1], t.Y[2]});
+    const int left = std::max(0, static_cast<int>(std::floor(Within(minX, image->Width))));
+    const int right = std::min(image->Width - 1, static_cast<int>(std::ceil(Within(maxX, image->Width))));
+    const int top = std::max(0, static_cast<int>(std::floor(Within(minY, image->Height))));
+    const int bottom = std::min(image->Height - 1, static_cast<int>(std::ceil(Within(maxY, image->Height))));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             const double px = x + 0.5, py = y + 0.5;

@@ -6,20 +6,7 @@
 
 #include "hostsim/camera_view.h"
 #include "hostsim/earth.h"
-
-static Scenario Plain(double ground)
-{
-    Scenario s = {};
-    s.StartLatitude = 10.0;
-    s.StartLongitude = 20.0;
-    s.GroundMetres = ground;
-    s.SpanMetres = 11.0;
-    ScenarioLeg leg = {};
-    leg.Seconds = 60.0;
-    leg.SpeedKnots = 100.0;
-    s.Legs.push_back(leg);
-    return s;
-}
+#include "tests/hostsim/pictures.h"
 
 static bool IsSky(const Image& image, int x, int y)
 {
@@ -51,7 +38,7 @@ TEST(CameraView, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
     int previous = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "viewpoint " << c.Ahead << " m ahead");
-        const Scenario s = Plain(0.0);
+        const Scenario s = OneLeg(10.0, 20.0);
         FlightState aircraft = Flight_Start(s);
         aircraft.Altitude = 300.0;
         Viewpoint view = {aircraft.Latitude + c.Ahead / METRES_PER_DEGREE,
@@ -71,7 +58,7 @@ TEST(CameraView, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
 
 TEST(CameraView, LookingDownPutsTheHorizonAboveTheMiddle)
 {
-    const Scenario s = Plain(0.0);
+    const Scenario s = OneLeg(10.0, 20.0);
     FlightState aircraft = Flight_Start(s);
     aircraft.Altitude = 300.0;
     // 100 m ahead and 100 m above: the camera looks 45 degrees down, the horizon is at

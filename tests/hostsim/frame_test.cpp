@@ -5,24 +5,9 @@
 #include <string>
 
 #include "hostsim/frame.h"
-#include "tests/hostsim/find_text.h"
+#include "tests/hostsim/pictures.h"
 
 static const int MAP_WIDTH = 300;  // pixels: the map half, left of the camera half
-
-static Scenario Straight(void)
-{
-    Scenario s = {};
-    s.Name = "straight";
-    s.StartLatitude = 47.0;
-    s.StartLongitude = 8.0;
-    s.GroundMetres = 0.0;
-    s.SpanMetres = 11.0;
-    ScenarioLeg leg = {};
-    leg.Seconds = 60.0;
-    leg.SpeedKnots = 100.0;
-    s.Legs.push_back(leg);
-    return s;
-}
 
 TEST(Frame, HalvesAreLabelledAndTheCaptionGivesTimeAndPass)
 {
@@ -33,7 +18,7 @@ TEST(Frame, HalvesAreLabelledAndTheCaptionGivesTimeAndPass)
         {3, "", true, "straight   t = 12.4 s   pass 3", "the viewpoint's view"},
         {12, "in the turn", true, "straight   t = 12.4 s   pass 12   in the turn", "the viewpoint's view"},
     };
-    const Scenario s = Straight();
+    const Scenario s = OneLeg(47.0, 8.0);
     const MapScene scene = Map_Plan(s, 1.0);
     FlightState aircraft = Flight_Start(s);
     aircraft.Altitude = 300.0;

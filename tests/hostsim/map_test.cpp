@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hostsim/map.h"
-#include "tests/hostsim/find_text.h"
+#include "tests/hostsim/pictures.h"
 
 // The lengths a scale bar may show, as its label reads: 1, 2 or 5 times a power of ten.
 static std::vector<std::pair<double, std::string>> RoundLengths(void)
@@ -37,18 +37,6 @@ static int LongestInkRun(const Image& image, int left, int top, int right, int b
     return best;
 }
 
-static Scenario Still(void)
-{
-    Scenario s = {};
-    s.StartLatitude = 47.0;
-    s.StartLongitude = 8.0;
-    ScenarioLeg leg = {};
-    leg.Seconds = 60.0;
-    leg.SpeedKnots = 100.0;
-    s.Legs.push_back(leg);
-    return s;
-}
-
 TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
 {
     // The map's size in pixels, its width in metres, and whether it follows the aircraft
@@ -62,7 +50,7 @@ TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
         {480, 480, 48000.0, false},   // a long straight
         {480, 300, 900.0, true},      // not square: the scale comes from the shorter side
     };
-    const Scenario s = Still();
+    const Scenario s = OneLeg(47.0, 8.0);
     const FlightState aircraft = Flight_Start(s);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " px, " << c.Metres << " m across");
@@ -98,7 +86,7 @@ TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
 
 TEST(Map, NorthArrowPointsUpAtTheTopRight)
 {
-    const Scenario s = Still();
+    const Scenario s = OneLeg(47.0, 8.0);
     MapScene scene = {};
     scene.OriginLatitude = s.StartLatitude;
     scene.OriginLongitude = s.StartLongitude;

@@ -1,12 +1,34 @@
-// Finds a text in a picture: a place where the cells of the text, as Text_Draw draws it,
-// show the ink on every glyph pixel and the plate on every other.
-#ifndef TAILWISP_TESTS_HOSTSIM_FIND_TEXT_H
-#define TAILWISP_TESTS_HOSTSIM_FIND_TEXT_H
+// What the pictures' tests share: a scenario of one straight leg, and a search for a text in
+// a picture.
+#ifndef TAILWISP_TESTS_HOSTSIM_PICTURES_H
+#define TAILWISP_TESTS_HOSTSIM_PICTURES_H
 
+#include <algorithm>
 #include <string>
 
 #include "hostsim/image.h"
+#include "hostsim/scenario.h"
 #include "hostsim/text.h"
+
+// "straight": a minute at 100 kt from the given start (degrees), over ground at sea level,
+// an aircraft of 11 m span.
+static inline Scenario OneLeg(double latitude, double longitude)
+{
+    Scenario s = {};
+    s.Name = "straight";
+    s.StartLatitude = latitude;
+    s.StartLongitude = longitude;
+    s.GroundMetres = 0.0;
+    s.SpanMetres = 11.0;
+    ScenarioLeg leg = {};
+    leg.Seconds = 60.0;
+    leg.SpeedKnots = 100.0;
+    s.Legs.push_back(leg);
+    return s;
+}
+
+// Finds a text in a picture: a place where the cells of the text, as Text_Draw draws it, show
+// the ink on every glyph pixel and the plate on every other.
 
 struct FoundText {
     bool Found;
