@@ -19,7 +19,8 @@ static const double LEGEND_ROW = 20.0;
 static const double HEIGHT = 960.0;
 static const size_t MAX_TRACK_POINTS = 2000;  // per polyline; longer traces are thinned
 static const double CLOSEST_RING = 5.0;       // pixels: marks the closest approach at any scale
-static const int AXIS_TICKS = 6;              // at most, per axis of the side view
+static const int AXIS_TICKS = 8;              // at most, per axis of the side view
+static const size_t TITLE_LINE = 100;         // characters of the title on one line
 static const double ANTIMERIDIAN = 180.0;     // degrees of longitude
 
 // The colours, one per thing shown in both views and the legend.
@@ -145,21 +146,18 @@ static size_t AntimeridianCrossing(const std::vector<TraceRow>& rows)
     return rows.size();
 }
 
-// The 180 degree meridian across the top view, and when the aircraft crossed it.
+// The 180 degree meridian across the top view, and when the aircraft crossed it. Over the
+// few kilometres of a plot the meridian runs straight north and south.
 static void Antimeridian(FILE* out, const Frame& f, const TraceRow& crossing)
 {
-    double x1, y1, x2, y2;
-    for (int end = 0; end < 2; ++end) {
-        const double north = end == 0 ? f.MaxNorth : f.MinNorth;
-        const double latitude = f.OriginLatitude + north / METRES_PER_DEGREE;
-        const EastNorth at = {Local(f, latitude, ANTIMERIDIAN).East, north};
-        ToPixels(f, at, end == 0 ? &x1 : &x2, end == 0 ? &y1 : &y2);
-    }
+    double x, y;
+    ToPixels(f, Local(f, crossing.AircraftLatitude, ANTIMERIDIAN), &x, &y);
+    const double top = MARGIN + 20.0, bottom = MARGIN + TOP_HEIGHT;
     std::fprintf(out, "<g id=\"antimeridian\">\n");
     std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
-                      "stroke-dasharray=\"6 4\"/>\n", x1, y1 - 10.0, x2, y2 + 10.0, MERIDIAN_COLOUR);
-    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">180&#176; (antimeridian), "
-                      "crossed at %.1f s</text>\n", x1 + 5.0, y1 - 2.0, MERIDIAN_COLOUR, crossing.Seconds);
+                      "stroke-dasharray=\"6 4\"/>\n", x, top + 16.0, x, bottom, MERIDIAN_COLOUR);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\" text-anchor=\"middle\">180&#176; "
+                      "(antimeridian), crossed at %.1f s</text>\n", x, top + 10.0, MERIDIAN_COLOUR, crossing.Seconds);
     std::fprintf(out, "</g>\n");
 }
 
@@ -359,7 +357,13 @@ bool Plot_Write(const std::string& path, const std::string& title, const std::ve
     std::fprintf(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                       "font-family=\"sans-serif\">\n", WIDTH, HEIGHT, WIDTH, HEIGHT);
     std::fprintf(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
-    std::fprintf(out, "<text x=\"%.0f\" y=\"24\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(title).c_str());
+    // A long title is broken after the last comma that fits a line.
+    const size_t comma = title.size() > TITLE_LINE ? title.rfind(", ", TITLE_LINE) : std::string::npos;
+    const std::string first = comma == std::string::npos ? title : title.substr(0, comma + 1);
+    const std::string second = comma == std::string::npos ? "" : title.substr(comma + 2);
+    std::fprintf(out, "<text x=\"%.0f\" y=\"18\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(first).c_str());
+    if (!second.empty())
+        std::fprintf(out, "<text x=\"%.0f\" y=\"33\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(second).c_str());
     TopView(out, rows, passes);
     SideView(out, rows);
     Legend(out, AntimeridianCrossing(rows) < rows.size());

@@ -28,7 +28,7 @@ static const double MAX_ALTITUDE_METRES = 30000.0;
 static const double MAX_LEG_SECONDS = 86400.0;
 // A whole scenario, about 116 days: its 55 ms ticks still fit a 32-bit count.
 static const double MAX_SCENARIO_SECONDS = 1.0e7;
-static const size_t MAX_SHOWN_BYTES = 40;  // of a word quoted in a message
+static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 static const double DEFAULT_SPAN_METRES = 11.0;
 static const double DEGREES_PER_RADIAN = 57.29577951308232;
 static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
@@ -330,6 +330,10 @@ bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* err
     }
     if ((about.st_mode & S_IFMT) == S_IFDIR) {
         *error = path + ": a folder, not a scenario file";
+        return false;
+    }
+    if (about.st_size == 0) {
+        *error = path + ": the file is empty";
         return false;
     }
     std::ifstream file(path, std::ios::binary);

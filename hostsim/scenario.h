@@ -70,7 +70,7 @@ bool Scenario_ParseSetting(const std::string& name, const std::string& value, Sc
                            std::string* error);
 
 // A word as a message quotes it: printable ASCII as it is, every other byte (and the
-// backslash) as \xNN, cut after 40 bytes with "...".
+// backslash) as \xNN, cut after 24 bytes with "...".
 std::string Scenario_Shown(const std::string& word);
 
 // The value a scenario (or, failing that, the module's default) gives the named setting.

@@ -40,10 +40,10 @@ static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
     return rows;
 }
 
-static std::string Plot(const std::vector<TraceRow>& rows, const char* name)
+static std::string Plot(const std::vector<TraceRow>& rows, const char* name, const std::string& title = "title")
 {
     const std::string path = testing::TempDir() + name;
-    EXPECT_TRUE(Plot_Write(path, "title", rows, Summary_Passes(rows)));
+    EXPECT_TRUE(Plot_Write(path, title, rows, Summary_Passes(rows)));
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
@@ -52,9 +52,14 @@ static std::string Plot(const std::vector<TraceRow>& rows, const char* name)
 
 TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
 {
-    const std::string svg = Plot(Flight(6.6, 0.0), "plot_test.svg");
+    const std::string title = "circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, "
+                              "CameraPlacement 0 (right), Travelling 0 (off)";
+    const std::string svg = Plot(Flight(6.6, 0.0), "plot_test.svg", title);
     // What the plot must hold, and why.
     const struct { const char* Text; const char* Why; } needed[] = {
+        {">circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m,</text>",
+         "a long title broken after a comma"},
+        {">CameraPlacement 0 (right), Travelling 0 (off)</text>", "the rest of the title on its own line"},
         {"<g id=\"north-arrow\"", "north arrow"},
         {"<g id=\"scale-bar\"", "scale bar"},
         {">500 m</text>", "a scale bar of a round length"},

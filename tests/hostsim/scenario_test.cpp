@@ -98,6 +98,7 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nleg \x1b]0;x\x07 speed 90\n", "f.txt:2: duration \"\\x1b]0;x\\x07\" is not a number"},
         {"start 1 2 3 4\nsetting FlyBy\xff 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
         {"start 1 2 3 4\nleg 1 speed 1 t\\rn 1\n", "f.txt:2: unknown leg option \"t\\x5crn\""},
+        {"abcdefghijklmnopqrstuvwxyz\n", "f.txt:1: unknown keyword \"abcdefghijklmnopqrstuvwx...\" (start"},
         {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
     };
     for (const Malformed& c : cases) {
