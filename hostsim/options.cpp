@@ -2,6 +2,7 @@
 #include "hostsim/options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -48,8 +49,9 @@ struct SecondsOption {
 }
 static const double DAY_SECONDS = 86400.0;
 static const double HOUR_SECONDS = 3600.0;
+static const double MAX_RUN_SECONDS = DAY_SECONDS;  // what a run may fly
 static const SecondsOption SECONDS_OPTIONS[] = {
-    {"--seconds", &Options::Seconds, 0.0, DAY_SECONDS},
+    {"--seconds", &Options::Seconds, 0.0, MAX_RUN_SECONDS},
     {"--frame-every", &Options::FrameEvery, 0.05, HOUR_SECONDS},
     {"--frames-for", &Options::FramesFor, 0.0, DAY_SECONDS},
     {"--after", &Options::After, 0.0, HOUR_SECONDS},
@@ -134,4 +136,15 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
         }
     }
     return true;
+}
+
+bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem)
+{
+    *seconds = options.Seconds > 0.0 ? options.Seconds : scenarioSeconds;
+    if (*seconds <= MAX_RUN_SECONDS)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof text, "the scenario lasts %.0f s, more than a run may fly (%.0f s): give --seconds",
+                  scenarioSeconds, MAX_RUN_SECONDS);
+    return Fail(problem, text);
 }

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -240,9 +241,10 @@ static bool ParseLeg(const Line& line, Reader& r, Scenario* s, Progress* progres
         leg.PitchDegrees = std::asin(leg.ClimbMetres / metresPerSecond) * DEGREES_PER_RADIAN;
     const double seconds = progress->LegSeconds + leg.Seconds;
     if (seconds > MAX_SCENARIO_SECONDS) {
-        std::ostringstream text;
-        text << "the legs so far last " << seconds << " s, more than a scenario may (" << MAX_SCENARIO_SECONDS << " s)";
-        return r.Fail(text.str());
+        char text[128];
+        std::snprintf(text, sizeof text, "the legs so far last %.0f s, more than a scenario may (%.0f s)", seconds,
+                      MAX_SCENARIO_SECONDS);
+        return r.Fail(text);
     }
     progress->LegSeconds = seconds;
     s->Legs.push_back(leg);

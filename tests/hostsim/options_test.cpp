@@ -102,3 +102,27 @@ TEST(Options, HelpStatesTheRangesAndNoMenuMarker)
         EXPECT_NE(std::string::npos, usage.find(range)) << range;
     EXPECT_EQ(std::string::npos, usage.find('&')) << "a menu's mnemonic marker is not text to show";
 }
+
+TEST(Options, RunsTheWholeScenarioOnlyWhenARunCanHoldIt)
+{
+    // --seconds, the scenario's length, the seconds flown (0: refused).
+    const struct { double Seconds, Scenario, Flown; } cases[] = {
+        {0.0, 352.0, 352.0},
+        {10.0, 352.0, 10.0},
+        {10.0, 1.0e6, 10.0},
+        {0.0, 86400.0, 86400.0},
+        {0.0, 1.0e6, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "--seconds " << c.Seconds << ", scenario " << c.Scenario << " s");
+        Options o;
+        o.Seconds = c.Seconds;
+        double flown = -1.0;
+        std::string problem;
+        EXPECT_EQ(c.Flown > 0.0, Options_RunSeconds(o, c.Scenario, &flown, &problem));
+        if (c.Flown > 0.0)
+            EXPECT_EQ(c.Flown, flown);
+        else
+            EXPECT_EQ("the scenario lasts 1000000 s, more than a run may fly (86400 s): give --seconds", problem);
+    }
+}

@@ -119,7 +119,7 @@ TEST(Scenario, TooLongInAllIsRefusedAtTheLegThatOverruns)
     Scenario s;
     std::string error;
     EXPECT_FALSE(Scenario_Parse(text, "f.txt", &s, &error));
-    EXPECT_EQ(0u, error.rfind("f.txt:117: the legs so far last", 0)) << error;
+    EXPECT_EQ("f.txt:117: the legs so far last 10022400 s, more than a scenario may (10000000 s)", error);
     text.resize(text.size() - std::string("leg 86400 speed 90\n").size());
     EXPECT_TRUE(Scenario_Parse(text, "f.txt", &s, &error)) << error;
 }
