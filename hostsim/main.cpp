@@ -308,15 +308,7 @@ static bool Pump(void)
 
 static std::string SettingsTitle(void)
 {
-    std::string title = Flight.Name + ":";
-    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
-        long value = Scenario_Setting(Flight, s.Name);
-        for (const ScenarioSetting& set : Run.Sets)
-            if (set.Name == s.Name)
-                value = set.Value;
-        title += " " + std::string(s.Name + 5) + " " + std::to_string(value);  // without "FlyBy"
-    }
-    return title;
+    return Summary_SettingsLine(Flight, Run.Sets);
 }
 
 static int Headless(HWND window)
