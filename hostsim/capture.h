@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "hostsim/render.h"
+#include "hostsim/image.h"
 
 // Copies the screen inside the window's frame (its title bar and borders included) into
 // *image. False when the display cannot be read.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,41 +12,19 @@
 #include <vector>
 
 #include "hostsim/flight.h"
+#include "hostsim/frame.h"
 #include "hostsim/host.h"
+#include "hostsim/image.h"
 #include "hostsim/plot.h"
-#include "hostsim/render.h"
 #include "hostsim/session.h"
 #include "hostsim/summary.h"
 
 static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
-// A frame: a map that follows the aircraft beside the camera view, a caption strip below;
-// pixels.
-static const int FRAME_MAP_SIZE = 300;
-static const int FRAME_CAMERA_WIDTH = 480, FRAME_CAMERA_HEIGHT = 300;
-static const int FRAME_CAPTION_HEIGHT = 22;
-static const int FRAME_LABEL_MARGIN = 6;
-static const double FRAME_MAP_MIN_METRES = 600.0;
-static const double FRAME_MAP_ACROSS_SECONDS = 30.0;  // of flight: a pass fills the map
-static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
-// The longest run, in ticks: every tick's row stays in memory for the summary and the plot,
-// in a 32-bit process of 2 GB; 256 MiB of rows hold about two days of flight.
-static const double MOST_TICKS = static_cast<double>((size_t{1} << 28) / sizeof(TraceRow));
 
 static std::string FramesFolder(const Options& options)
 {
     return options.OutFolder + "/" + Session.Flight.Name + "-frames";
 }
-
-// Words to be drawn on a frame, from their top left corner (pixels).
-struct FrameLabel {
-    int X, Y;
-    std::string Text;
-};
-
-struct Frame {
-    Image Picture;
-    std::vector<FrameLabel> Labels;
-};
 
 // What the aircraft is doing on its leg, in a few words.
 static std::string Manoeuvre(void)
@@ -70,53 +47,13 @@ static std::string Manoeuvre(void)
     return words;
 }
 
-// One frame of the film: the map around the aircraft on the left, what the viewpoint sees on
-// the right, each half labelled, and below them the flight time, the pass (as the fields
-// show it) and what the aircraft is doing.
-static Frame ComposeFrame(int pass)
+// Writes one frame of the film: the map and the camera view, labelled, over a caption with
+// the flight time, the pass (as the fields show it) and what the aircraft is doing.
+static bool WriteFrame(int pass, const std::string& path)
 {
-    Frame frame;
-    frame.Picture = Image_Make(FRAME_MAP_SIZE + FRAME_CAMERA_WIDTH, FRAME_CAMERA_HEIGHT + FRAME_CAPTION_HEIGHT);
-    Image map = Image_Make(FRAME_MAP_SIZE, FRAME_MAP_SIZE);
-    Image camera = Image_Make(FRAME_CAMERA_WIDTH, FRAME_CAMERA_HEIGHT);
-    const double across = std::fmax(FRAME_MAP_MIN_METRES,
-                                    HostAircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * FRAME_MAP_ACROSS_SECONDS);
-    Render_Map(&map, Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten, across);
-    Render_Camera(&camera, Session.Flight, HostAircraft, Session.View, Session.ViewWritten);
-    Image_Paste(&frame.Picture, map, 0, 0);
-    Image_Paste(&frame.Picture, camera, FRAME_MAP_SIZE, 0);
-    // The caption strip: the bottom rows, white.
-    std::fill(frame.Picture.Pixels.end() - static_cast<std::ptrdiff_t>(frame.Picture.Width) * FRAME_CAPTION_HEIGHT * 3,
-              frame.Picture.Pixels.end(), uint8_t{255});
-
-    char text[160];
-    std::snprintf(text, sizeof text, "map, north up, %.1f km across", across / 1000.0);
-    frame.Labels.push_back({FRAME_LABEL_MARGIN, FRAME_LABEL_MARGIN, text});
-    frame.Labels.push_back({FRAME_MAP_SIZE + FRAME_LABEL_MARGIN, FRAME_LABEL_MARGIN, "what the viewpoint sees"});
-    if (pass > 0)
-        std::snprintf(text, sizeof text, "%s   t = %.1f s   pass %d   %s", Session.Flight.Name.c_str(),
-                      HostAircraft.Seconds, pass, Manoeuvre().c_str());
-    else
-        std::snprintf(text, sizeof text, "%s   t = %.1f s   no pass yet   %s", Session.Flight.Name.c_str(),
-                      HostAircraft.Seconds, Manoeuvre().c_str());
-    frame.Labels.push_back({FRAME_LABEL_MARGIN, FRAME_CAMERA_HEIGHT + 3, text});
-    return frame;
-}
-
-// Writes the frame's picture as `stem`.ppm and its labels beside it as `stem`.txt, a line
-// "X Y TEXT" each, which assemble-frames draws. Returns the file that could not be written,
-// or an empty text.
-static std::string WriteFrame(const Frame& frame, const std::string& stem)
-{
-    if (!Image_WritePpm(frame.Picture, stem + ".ppm"))
-        return stem + ".ppm";
-    FILE* file = std::fopen((stem + ".txt").c_str(), "w");
-    if (file == nullptr)
-        return stem + ".txt";
-    for (const FrameLabel& label : frame.Labels)
-        std::fprintf(file, "%d %d %s\n", label.X, label.Y, label.Text.c_str());
-    const bool failed = std::ferror(file) != 0;
-    return std::fclose(file) == 0 && !failed ? "" : stem + ".txt";
+    return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten,
+                                        pass, Manoeuvre()),
+                          path);
 }
 
 static bool Pump(void)
@@ -129,19 +66,6 @@ static bool Pump(void)
         DispatchMessageA(&message);
     }
     return true;
-}
-
-static std::string SettingsTitle(const Options& options)
-{
-    std::string title = Session.Flight.Name + ":";
-    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
-        long value = Scenario_Setting(Session.Flight, s.Name);
-        for (const ScenarioSetting& set : options.Sets)
-            if (set.Name == s.Name)
-                value = set.Value;
-        title += " " + std::string(s.Name + 5) + " " + std::to_string(value);  // without "FlyBy"
-    }
-    return title;
 }
 
 // Whether the tick of `row` is one to film: one of the passes asked for, or else within the
@@ -193,14 +117,14 @@ static int FrameDigits(int64_t ticks)
 
 int Headless_Run(HWND window, const Options& options)
 {
-    const double seconds = options.Seconds > 0.0 ? options.Seconds : Scenario_Seconds(Session.Flight);
-    const double tickCount = std::ceil(seconds / SESSION_TICK_SECONDS - 1e-9);
-    if (!(tickCount <= MOST_TICKS)) {
-        std::fprintf(stderr, "hostsim: a flight of %.10g s is longer than a run holds (at most %.0f s: it keeps every tick)\n",
-                     seconds, MOST_TICKS * SESSION_TICK_SECONDS);
+    double seconds = 0.0;
+    std::string problem;
+    if (!Options_RunSeconds(options, Scenario_Seconds(Session.Flight), &seconds, &problem)) {
+        std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
         return 2;
     }
-    const int64_t ticks = static_cast<int64_t>(tickCount);
+    // Whole ticks, as many as cover the seconds; 64 bits, so that no count of a long run wraps.
+    const int64_t ticks = static_cast<int64_t>(std::ceil(seconds / SESSION_TICK_SECONDS - 1e-9));
 
     const std::string base = options.OutFolder + "/" + Session.Flight.Name;
     const std::string frames = FramesFolder(options);
@@ -247,12 +171,12 @@ int Headless_Run(HWND window, const Options& options)
             const TraceRow& row = Session.Rows.back();
             if (!framesFailed && Filmed(options, row) && row.Seconds + 1e-9 >= nextFrameSeconds) {
                 char name[48];
-                std::snprintf(name, sizeof name, "/frame-%0*lld", frameDigits, static_cast<long long>(framesWritten + 1));
-                const std::string failed = WriteFrame(ComposeFrame(row.Pass), frames + name);
-                if (failed.empty()) {
+                std::snprintf(name, sizeof name, "/frame-%0*lld.ppm", frameDigits,
+                              static_cast<long long>(framesWritten + 1));
+                if (WriteFrame(row.Pass, frames + name)) {
                     ++framesWritten;
                 } else {
-                    std::fprintf(stderr, "hostsim: cannot write %s\n", failed.c_str());
+                    std::fprintf(stderr, "hostsim: cannot write %s%s\n", frames.c_str(), name);
                     framesFailed = true;  // one line for the lot; the run fails below
                 }
                 nextFrameSeconds += options.FrameEvery;
@@ -269,7 +193,7 @@ int Headless_Run(HWND window, const Options& options)
     Record(&outputs, std::fclose(trace) == 0 && !traceFailed, base + ".csv");
 
     const std::vector<PassSummary> passes = Summary_Passes(Session.Rows);
-    const std::string title = SettingsTitle(options);
+    const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     Record(&outputs, Plot_Write(base + ".svg", title, Session.Rows, passes), base + ".svg");
     std::printf("%s\n%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu passes\n\n", title.c_str(),
                 HostAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), HostLookups,

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostsim/render.h"
+#include "hostsim/map.h"
 #include "hostsim/scenario.h"
 #include "hostsim/trace.h"
 #include "hostsim/viewpoint.h"

@@ -9,7 +9,9 @@
 
 #include "hostsim/flight.h"
 #include "hostsim/host.h"
-#include "hostsim/render.h"
+#include "hostsim/camera_view.h"
+#include "hostsim/image.h"
+#include "hostsim/map.h"
 #include "hostsim/session.h"
 #include "hostsim/summary.h"
 
@@ -115,8 +117,8 @@ static void OnPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Render_Map(&map, Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten);
-    Render_Camera(&camera, Session.Flight, HostAircraft, Session.View, Session.ViewWritten);
+    Map_Draw(&map, Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten);
+    CameraView_Draw(&camera, Session.Flight, HostAircraft, Session.View, Session.ViewWritten);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};

@@ -366,38 +366,28 @@ TEST(HostRunRefuses, OutputsItCannotWrite)
 }
 
 // --frame-passes films the passes asked for and nothing between them, at the frame rate
-// asked for from the first tick of each; each frame's caption names its pass.
+// asked for from the first tick of each.
 TEST(HostRunFrames, OfTheChosenPassesOnly)
 {
     const std::string out = TempFolder("frame-passes");
     const std::string frames = out + "/straight-frames";
-    for (int i = 1; i <= 200; ++i) {  // what an earlier run left
+    const auto name = [&](int number) {
         char stem[32];
-        std::snprintf(stem, sizeof stem, "/frame-%04d", i);
-        DeleteFileA((frames + stem + ".ppm").c_str());
-        DeleteFileA((frames + stem + ".txt").c_str());
-    }
+        std::snprintf(stem, sizeof stem, "/frame-%04d.ppm", number);
+        return frames + stem;
+    };
+    for (int i = 1; i <= 1000; ++i)  // what an earlier run left
+        DeleteFileA(name(i).c_str());
     const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/straight.txt";
     const std::string log = out + ".log";
     ASSERT_EQ(0, RunHost("--headless --set FlyByActive=1 --set FlyByDuration=10 --seconds 35 --frame-passes 1,3 "
                          "--frame-every 0.5 --out \"" + out + "\" \"" + scenario + "\"", log))
         << ReadFile(log);
-    // A pass lasts 10.01 s: 21 frames half a second apart in each of the two.
-    int filmed[4] = {};
+    // A pass lasts 10.01 s: 21 frames half a second apart in each of the two. Pass 2 as well
+    // would make 63; the first 35 s, 70; a frame rate lost after the gap, hundreds.
     int count = 0;
-    for (int i = 1;; ++i) {
-        char stem[32];
-        std::snprintf(stem, sizeof stem, "/frame-%04d", i);
-        const std::string labels = ReadFile(frames + stem + ".txt");
-        if (labels.empty())
-            break;
+    while (GetFileAttributesA(name(count + 1).c_str()) != INVALID_FILE_ATTRIBUTES)
         ++count;
-        for (int pass = 1; pass <= 3; ++pass)
-            if (labels.find("   pass " + std::to_string(pass) + "   ") != std::string::npos)
-                ++filmed[pass];
-    }
-    EXPECT_EQ(0, filmed[2]) << "pass 2 is not asked for";
-    EXPECT_NEAR(21, filmed[1], 1);
-    EXPECT_NEAR(21, filmed[3], 1);
-    EXPECT_EQ(count, filmed[1] + filmed[3]) << "every frame's caption names its pass";
+    EXPECT_NEAR(42, count, 2);
+    EXPECT_NE(std::string::npos, ReadFile(log).find(", " + std::to_string(count) + " frames in ")) << ReadFile(log);
 }
