@@ -115,14 +115,8 @@ static int FrameDigits(int64_t ticks)
     return digits < 4 ? 4 : digits;
 }
 
-int Headless_Run(HWND window, const Options& options)
+int Headless_Run(HWND window, const Options& options, double seconds)
 {
-    double seconds = 0.0;
-    std::string problem;
-    if (!Options_RunSeconds(options, Scenario_Seconds(Session.Flight), &seconds, &problem)) {
-        std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
-        return 2;
-    }
     // Whole ticks, as many as cover the seconds; 64 bits, so that no count of a long run wraps.
     const int64_t ticks = static_cast<int64_t>(std::ceil(seconds / SESSION_TICK_SECONDS - 1e-9));
 

@@ -7,9 +7,9 @@
 
 #include "hostsim/options.h"
 
-// Flies the session's scenario (or options.Seconds of it) through the hidden main window,
-// which carries the tick to the module, writes the files into options.OutFolder and prints
-// the summary. Returns the program's exit status.
-int Headless_Run(HWND window, const Options& options);
+// Flies `seconds` of the session's scenario (as Options_RunSeconds gives them) through the
+// hidden main window, which carries the tick to the module, writes the files into
+// options.OutFolder and prints the summary. Returns the program's exit status.
+int Headless_Run(HWND window, const Options& options, double seconds);
 
 #endif

@@ -1,6 +1,7 @@
 // hostsim: a stand-in for the simulator that loads Tailwisp.dll (or any module of the same
 // interface) and flies a scripted aircraft for it, interactively in a window or headless in
-// simulated time. Here: start-up, in the order the simulator's own follows.
+// simulated time. This file: start-up, the window before the modules, which look it up as
+// they load.
 #include <windows.h>
 
 #include <cstdio>
@@ -61,6 +62,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hostsim: %s\n", error.c_str());
         return 2;
     }
+    double seconds = 0.0;  // what a headless run flies
+    if (options.Headless && !Options_RunSeconds(options, Scenario_Seconds(scenario), &seconds, &problem)) {
+        std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
+        return 2;
+    }
     Session_Start(scenario);
 
     if (!Host_CommitViewpoint()) {
@@ -91,7 +97,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     if (options.Headless) {
-        status = Headless_Run(window, options);
+        status = Headless_Run(window, options, seconds);
     } else {
         Automation_Start(window, options);
         status = Window_Run(window);

@@ -1,6 +1,7 @@
 // Headless runs of the stand-in host with the real module: each scenario flies to its end
 // with the passes its length and FlyByDuration imply, every closest approach lies where the
-// settings put it, the trace holds only finite values, and a malformed scenario is refused.
+// settings put it, the trace holds only finite values; a malformed scenario is refused, an
+// output that cannot be written fails the run, and frames of chosen passes are all it films.
 #include <gtest/gtest.h>
 
 #include <windows.h>
