@@ -64,18 +64,18 @@ FixtureViewpoint TestHost_Viewpoint(void)
     return v;
 }
 
-static bool InField(const unsigned char* byte)
+static bool InField(const unsigned char* at)
 {
     for (const FieldSpan& field : FIELDS)
-        if (byte >= Field(field.At) && byte < Field(field.At + field.Bytes))
+        if (at >= Field(field.At) && at < Field(field.At + field.Bytes))
             return true;
     return false;
 }
 
 static bool PageIsSentinel(bool skipFields)
 {
-    for (const unsigned char* byte = ViewpointPage; byte < ViewpointPage + PAGE_BYTES; ++byte)
-        if (*byte != FIXTURE_SENTINEL && !(skipFields && InField(byte)))
+    for (const unsigned char* at = ViewpointPage; at < ViewpointPage + PAGE_BYTES; ++at)
+        if (*at != FIXTURE_SENTINEL && !(skipFields && InField(at)))
             return false;
     return true;
 }
