@@ -1,4 +1,4 @@
-// Costs of the tick on its three paths and of the two geodesy operations it leans on.
+// Costs of the tick on its four paths and of the two geodesy operations it leans on.
 #include <benchmark/benchmark.h>
 
 #include "flyby/flyby.h"
@@ -37,6 +37,22 @@ static void BM_TickActive(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TickActive);
+
+// Active, travelling, within a pass: the lookups, the distance to the anchor and one viewpoint
+// write on every tick.
+static void BM_TickTravelling(benchmark::State& state)
+{
+    Prepare();
+    Settings.FlyByDuration = 1000000;
+    Settings.FlyByTravelling = 1;
+    Fixture_TickAfter(55);
+    for (auto _ : state) {
+        Fixture_TickAfter(0);
+        if (Script.Lookups.size() > (1u << 25))
+            Script.Lookups.clear();
+    }
+}
+BENCHMARK(BM_TickTravelling);
 
 // A new pass on every tick, travelling on: placement, travelling and two viewpoint writes.
 static void BM_TickNewPassTravelling(benchmark::State& state)

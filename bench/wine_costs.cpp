@@ -1,6 +1,8 @@
 // What the real Tailwisp.dll costs its host, measured under Wine side by side in one run:
 // the host's message loop with and without the module, one tick on each of its paths inside
-// the DLL, and a load plus unload against an empty DLL. Prints a table; asserts nothing.
+// the DLL against one VirtualQuery, the hook procedures' own work on a message they pass on
+// against pass-through hooks, and a load plus unload against empty DLLs. The bench holds
+// WINMM, as the simulator does. Prints a table; asserts nothing.
 //
 // Rounds alternate the two sides of each comparison and the median of the per-round figures
 // is reported, so that a noisy machine moves both sides alike.
@@ -86,11 +88,11 @@ static void MeasureMessageLoop(HWND window)
         overBare.push_back(loaded / none);
         overHooks.push_back(loaded / hooks);
     }
-    std::printf("| message loop, no module | %.0f messages/s |\n", Median(bare));
-    std::printf("| message loop, two pass-through hooks | %.0f messages/s |\n", Median(hooked));
-    std::printf("| message loop, Tailwisp.dll | %.0f messages/s |\n", Median(tailwisp));
-    std::printf("| Tailwisp.dll against no module | %+.1f %% time per message |\n", (Median(overBare) - 1.0) * 100.0);
-    std::printf("| Tailwisp.dll against the two pass-through hooks | %+.1f %% time per message |\n",
+    std::printf("| message loop, no module | %.0f messages/s | |\n", Median(bare));
+    std::printf("| message loop, two pass-through hooks | %.0f messages/s | |\n", Median(hooked));
+    std::printf("| message loop, Tailwisp.dll | %.0f messages/s | |\n", Median(tailwisp));
+    std::printf("| Tailwisp.dll against no module | %+.1f %% time per message | |\n", (Median(overBare) - 1.0) * 100.0);
+    std::printf("| Tailwisp.dll against the two pass-through hooks | %+.1f %% time per message | |\n",
                 (Median(overHooks) - 1.0) * 100.0);
 }
 
@@ -160,11 +162,26 @@ static bool SetUpTickPath(HMODULE module, HWND window, const TickPath& path)
     return true;
 }
 
+// What one VirtualQuery of the viewpoint page costs here: the module asks one before every
+// write of the viewpoint.
+static double OneVirtualQuery(void)
+{
+    const int queries = 10000;
+    const double start = Now();
+    for (int i = 0; i < queries; ++i) {
+        MEMORY_BASIC_INFORMATION region;
+        VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region);
+    }
+    return (Now() - start) / queries;
+}
+
+// Each round times one path and then one VirtualQuery, so that both see the same machine.
 static void MeasureTicks(HWND window)
 {
     const double overhead = TimerOverhead();
+    std::vector<double> queries;
     for (const TickPath& path : PATHS) {
-        std::vector<double> perTick;
+        std::vector<double> perTick, perQuery;
         bool pathConfirmed = true;
         for (int round = 0; round < ROUNDS; ++round) {
             // Afresh for every load: each unload saves what the round left (the toggle too).
@@ -194,30 +211,119 @@ static void MeasureTicks(HWND window)
             FreeLibrary(module);
             if (TicksTimed > 0)
                 perTick.push_back(TickSeconds / TicksTimed - overhead);
+            perQuery.push_back(OneVirtualQuery());
         }
-        if (!pathConfirmed)
+        queries.insert(queries.end(), perQuery.begin(), perQuery.end());
+        if (!pathConfirmed) {
             std::printf("| tick inside the DLL, %s | not reached: the DLL ignored the registry settings |\n", path.Name);
-        else
-            std::printf("| tick inside the DLL, %s | %.0f ns |\n", path.Name, Median(perTick) * 1e9);
+            continue;
+        }
+        std::vector<double> ratio;
+        for (size_t i = 0; i < perTick.size() && i < perQuery.size(); ++i)
+            ratio.push_back(perTick[i] / perQuery[i]);
+        std::printf("| tick inside the DLL, %s | %.0f ns | %.2f VirtualQuery |\n", path.Name, Median(perTick) * 1e9,
+                    Median(ratio));
     }
+    std::printf("| one VirtualQuery of the viewpoint page | %.0f ns | |\n", Median(queries) * 1e9);
     SettingsKey_Delete();
 }
 
-// The module asks the platform whether each field is writable before every store of the
-// viewpoint: what one such question costs here.
-static void MeasureWritableCheck(void)
+// ---- The hook procedures on a message they pass on --------------------------------------------
+
+// A hook procedure's own work, without the platform's hook chain: the procedures are called
+// directly, and the hand-on to the next hook returns at once. The procedures are taken from the
+// module's own SetWindowsHookExA calls, by running its entry routine again with that import
+// redirected; no real hook stays behind.
+static HOOKPROC CapturedSent;
+static HOOKPROC CapturedQueued;
+
+static HHOOK WINAPI CaptureHook(int type, HOOKPROC procedure, HINSTANCE, DWORD)
 {
-    const int queries = 10000;
-    std::vector<double> perQuery;
-    for (int round = 0; round < ROUNDS; ++round) {
-        const double start = Now();
-        for (int i = 0; i < queries; ++i) {
-            MEMORY_BASIC_INFORMATION region;
-            VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region);
-        }
-        perQuery.push_back((Now() - start) / queries);
+    (type == WH_CALLWNDPROC ? CapturedSent : CapturedQueued) = procedure;
+    return reinterpret_cast<HHOOK>(static_cast<intptr_t>(type) + 1);  // not a real hook
+}
+
+static BOOL WINAPI ForgetHook(HHOOK)
+{
+    return TRUE;
+}
+
+static LRESULT WINAPI PassNowhere(HHOOK, int, WPARAM, LPARAM)
+{
+    return 0;
+}
+
+typedef BOOL(WINAPI* EntryRoutine)(HINSTANCE, DWORD, LPVOID);
+
+static EntryRoutine EntryOf(HMODULE module)
+{
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(module);
+    const IMAGE_NT_HEADERS32* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    return reinterpret_cast<EntryRoutine>(const_cast<unsigned char*>(base) + nt->OptionalHeader.AddressOfEntryPoint);
+}
+
+// Detaches the loaded module (its real hooks go), then attaches it again with its hook calls
+// redirected. False when the module does not import what is redirected.
+static bool CaptureHookProcedures(HMODULE module)
+{
+    const EntryRoutine entry = EntryOf(module);
+    entry(module, DLL_PROCESS_DETACH, nullptr);
+    CapturedSent = CapturedQueued = nullptr;
+    const struct { const char* Name; void* Stub; } stubs[] = {
+        {"SetWindowsHookExA", reinterpret_cast<void*>(CaptureHook)},
+        {"UnhookWindowsHookEx", reinterpret_cast<void*>(ForgetHook)},
+        {"CallNextHookEx", reinterpret_cast<void*>(PassNowhere)},
+    };
+    for (const auto& stub : stubs)
+        if (ImportPatch_Redirect(module, "user32.dll", stub.Name, stub.Stub) == nullptr)
+            return false;
+    entry(module, DLL_PROCESS_ATTACH, nullptr);
+    return CapturedSent != nullptr && CapturedQueued != nullptr;
+}
+
+static const int HOOK_CALLS = 100000;  // per round and side: half sent, half queued
+
+// Seconds per message for the captured procedures on a message nobody handles.
+static double HookProcedures(void)
+{
+    CWPSTRUCT sent = {0, 0, UNHANDLED_MESSAGE, nullptr};
+    MSG queued = {nullptr, UNHANDLED_MESSAGE, 0, 0, 0, {0, 0}};
+    const double start = Now();
+    for (int i = 0; i < HOOK_CALLS; i += 2) {
+        CapturedSent(HC_ACTION, 0, reinterpret_cast<LPARAM>(&sent));
+        CapturedQueued(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&queued));
     }
-    std::printf("| one VirtualQuery of the viewpoint page | %.0f ns |\n", Median(perQuery) * 1e9);
+    return (Now() - start) / HOOK_CALLS;
+}
+
+static void MeasureHookProcedures(void)
+{
+    const std::string hooksModule = WindowsPath(TAILWISP_HOOKS_MODULE_FILE);
+    std::vector<double> passing, tailwisp, own;
+    for (int round = 0; round < ROUNDS; ++round) {
+        HMODULE yardstick = LoadLibraryA(hooksModule.c_str());
+        if (yardstick == nullptr || !CaptureHookProcedures(yardstick)) {
+            std::printf("| hook procedures | cannot capture the pass-through hooks |\n");
+            return;
+        }
+        const double pass = HookProcedures();
+        FreeLibrary(yardstick);
+        HMODULE module = TestHost_Start();
+        if (module == nullptr || !CaptureHookProcedures(module)) {
+            std::printf("| hook procedures | cannot capture Tailwisp.dll's hooks |\n");
+            return;
+        }
+        const double loaded = HookProcedures();
+        FreeLibrary(module);
+        passing.push_back(pass);
+        tailwisp.push_back(loaded);
+        own.push_back(loaded - pass);
+    }
+    std::printf("| hook procedures per message passed on, pass-through hooks | %.1f ns | |\n", Median(passing) * 1e9);
+    std::printf("| hook procedures per message passed on, Tailwisp.dll | %.1f ns | %+.1f ns |\n", Median(tailwisp) * 1e9,
+                Median(own) * 1e9);
+    SettingsKey_Delete();
 }
 
 // ---- Load and unload ------------------------------------------------------------------------
@@ -234,24 +340,80 @@ static double LoadAndUnload(const std::string& path, bool link)
     return (Now() - start) / LOADS;
 }
 
+// The platform calls that Tailwisp.dll's start-up and shut-down make, made by the bench itself
+// in the same order: six registry reads (open, query, close), the window look-up, two hooks
+// installed; six registry writes (open, store, close), two hooks removed.
+static const char* const SETTING_NAMES[] = {"FlyByActive", "FlyByDuration", "FlyByRelAltitude",
+                                            "FlyByMinDistance", "FlyByCameraPlacement", "FlyByTravelling"};
+
+static LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam)
+{
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+static double StartUpAndShutDownCalls(void)
+{
+    const double start = Now();
+    for (int i = 0; i < LOADS; ++i) {
+        for (const char* name : SETTING_NAMES) {
+            HKEY key;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+                BYTE data[256];
+                DWORD type, size = sizeof data;
+                RegQueryValueExA(key, name, nullptr, &type, data, &size);
+                RegCloseKey(key);
+            }
+        }
+        FindWindowA("FS98MAIN", nullptr);
+        const DWORD thread = GetCurrentThreadId();
+        HHOOK sent = SetWindowsHookExA(WH_CALLWNDPROC, PassOn, GetModuleHandleA(nullptr), thread);
+        HHOOK queued = SetWindowsHookExA(WH_GETMESSAGE, PassOn, GetModuleHandleA(nullptr), thread);
+        for (const char* name : SETTING_NAMES) {
+            HKEY key;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY_PATH, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+                RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("10"), 3);
+                RegCloseKey(key);
+            }
+        }
+        UnhookWindowsHookEx(sent);
+        UnhookWindowsHookEx(queued);
+    }
+    return (Now() - start) / LOADS;
+}
+
+// Four sides per round: the empty DLL as Tailwisp.dll is linked (the floor), the empty DLL
+// with the MinGW run-time, Tailwisp.dll linked to the stand-in's panel services, and the
+// platform calls of its start-up and shut-down alone.
 static void MeasureLoad(void)
 {
     const std::string tailwisp = TestHost_ModulePath();
     const std::string empty = WindowsPath(TAILWISP_EMPTY_MODULE_FILE);
-    std::vector<double> module, baseline;
+    const std::string emptyRuntime = WindowsPath(TAILWISP_EMPTY_RUNTIME_MODULE_FILE);
+    std::vector<double> module, floor, runtime, calls, overFloor;
     SettingsKey_Delete();
     LoadAndUnload(tailwisp, true);  // the key exists from here on: six reads that find values
     for (int round = 0; round < ROUNDS; ++round) {
-        baseline.push_back(LoadAndUnload(empty, false));
+        floor.push_back(LoadAndUnload(empty, false));
+        runtime.push_back(LoadAndUnload(emptyRuntime, false));
         module.push_back(LoadAndUnload(tailwisp, true));
+        calls.push_back(StartUpAndShutDownCalls());
+        overFloor.push_back(module.back() / floor.back());
     }
-    std::printf("| load + unload, empty DLL | %.0f us |\n", Median(baseline) * 1e6);
-    std::printf("| load + unload, Tailwisp.dll | %.0f us |\n", Median(module) * 1e6);
+    std::printf("| load + unload, empty DLL without run-time | %.0f us | |\n", Median(floor) * 1e6);
+    std::printf("| load + unload, empty DLL with the MinGW run-time | %.0f us | |\n", Median(runtime) * 1e6);
+    std::printf("| load + unload, Tailwisp.dll | %.0f us | %.2f empty DLLs without run-time |\n", Median(module) * 1e6,
+                Median(overFloor));
+    std::printf("| Tailwisp.dll's start-up and shut-down calls, made by the bench | %.0f us | |\n", Median(calls) * 1e6);
     SettingsKey_Delete();
 }
 
 int main(void)
 {
+    // The simulator has the multimedia library loaded long before it loads its modules.
+    if (LoadLibraryA("winmm.dll") == nullptr) {
+        std::printf("winmm.dll does not load\n");
+        return 1;
+    }
     if (!TestHost_CommitViewpoint()) {
         std::printf("the viewpoint address is taken in this process\n");
         return 1;
@@ -260,10 +422,10 @@ int main(void)
     TestHost_ResetScript();
     OrdinaryAircraft_Serve();
 
-    std::printf("| Under Wine, median of %d rounds | |\n|---|---|\n", ROUNDS);
+    std::printf("| Under Wine, median of %d rounds | | |\n|---|---|---|\n", ROUNDS);
     MeasureMessageLoop(window);
     MeasureTicks(window);
-    MeasureWritableCheck();
+    MeasureHookProcedures();
     MeasureLoad();
     TestHost_DestroyWindow(window);
     return 0;

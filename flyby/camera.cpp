@@ -7,6 +7,7 @@
 
 #include "flyby/platform.h"
 #include "flyby/units.h"
+#include "geo/double.h"
 
 CameraAddresses CameraDestinations = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -71,13 +72,40 @@ uint16_t Camera_AltitudeWord(double metres)
     return static_cast<uint16_t>(WrapWhole(metres, ALTITUDE_WORD_MODULUS));
 }
 
+// Protection changes only at page boundaries, and no page is smaller than this. A span of
+// the fields no longer than this holds no page that a field does not touch, so asking for the
+// span gives the same answer as asking for each field.
+static const uintptr_t SMALLEST_PAGE_BYTES = 4096;
+
+// In the host the five fields lie within 24 bytes of one page: one question of the platform
+// (one VirtualQuery on Windows) instead of five. Fields spread further apart are asked for one
+// by one.
 static bool DestinationsWritable(const CameraAddresses* d)
 {
-    return Platform_CanWrite(d->LatitudeFraction, sizeof *d->LatitudeFraction) &&
-           Platform_CanWrite(d->LatitudeInteger, sizeof *d->LatitudeInteger) &&
-           Platform_CanWrite(d->LongitudeFraction, sizeof *d->LongitudeFraction) &&
-           Platform_CanWrite(d->LongitudeInteger, sizeof *d->LongitudeInteger) &&
-           Platform_CanWrite(d->AltitudeMetres, sizeof *d->AltitudeMetres);
+    const struct {
+        uintptr_t At;
+        size_t Bytes;
+    } fields[] = {
+        {reinterpret_cast<uintptr_t>(d->LatitudeFraction), sizeof *d->LatitudeFraction},
+        {reinterpret_cast<uintptr_t>(d->LatitudeInteger), sizeof *d->LatitudeInteger},
+        {reinterpret_cast<uintptr_t>(d->LongitudeFraction), sizeof *d->LongitudeFraction},
+        {reinterpret_cast<uintptr_t>(d->LongitudeInteger), sizeof *d->LongitudeInteger},
+        {reinterpret_cast<uintptr_t>(d->AltitudeMetres), sizeof *d->AltitudeMetres},
+    };
+    uintptr_t first = UINTPTR_MAX;
+    uintptr_t end = 0;
+    for (const auto& field : fields) {
+        if (field.At == 0 || field.At + field.Bytes < field.At)
+            return false;  // never memory that a store may go to
+        first = field.At < first ? field.At : first;
+        end = field.At + field.Bytes > end ? field.At + field.Bytes : end;
+    }
+    if (end - first <= SMALLEST_PAGE_BYTES)
+        return Platform_CanWrite(reinterpret_cast<const volatile void*>(first), end - first);
+    for (const auto& field : fields)
+        if (!Platform_CanWrite(reinterpret_cast<const volatile void*>(field.At), field.Bytes))
+            return false;
+    return true;
 }
 
 void Camera_WritePosition(const GeoPoint* position)
@@ -86,9 +114,10 @@ void Camera_WritePosition(const GeoPoint* position)
     if (d->LatitudeFraction == nullptr)
         return;
 
-    const double latitude = position->Latitude / HALF_PI * LATITUDE_UNITS_PER_QUARTER_CIRCLE;
-    const double longitude = position->Longitude / PI * LONGITUDE_UNITS_PER_HALF_CIRCLE;
-    const double metres = position->Altitude * METRES_PER_FOOT;
+    // Each step a double, so that what is not finite natively is not finite here either.
+    const double latitude = AsDouble(AsDouble(position->Latitude / HALF_PI) * LATITUDE_UNITS_PER_QUARTER_CIRCLE);
+    const double longitude = AsDouble(AsDouble(position->Longitude / PI) * LONGITUDE_UNITS_PER_HALF_CIRCLE);
+    const double metres = AsDouble(position->Altitude * METRES_PER_FOOT);
     // A host that is loading or resetting a flight may report values that are not numbers;
     // there is no place to put such a viewpoint, so it stays where it was.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(metres))

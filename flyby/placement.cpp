@@ -5,6 +5,7 @@
 #include "flyby/flyby.h"
 #include "flyby/state.h"
 #include "flyby/units.h"
+#include "geo/double.h"
 #include "geo/geodesy.h"
 
 static const double LATERAL_SHARE = 10.0;   // the lateral offset is LeadDistance / 10.0
@@ -13,17 +14,19 @@ static const double VERTICAL_SHARE = 0.5;   // share of the offset's height that
 void FlyBy_StartPass(void)
 {
     const double lead = FlyBy.LeadDistance;
-    LocalOffset offset = {lead / LATERAL_SHARE * FlyBy.PassSide, 0.0, lead};
+    LocalOffset offset = {AsDouble(AsDouble(lead / LATERAL_SHARE) * FlyBy.PassSide), 0.0, lead};
     // Travelling anchors the pass on the track; the sideways movement comes from travelling.
     if (Settings.FlyByTravelling != 0)
         offset.X = 0.0;
-    Geo_RotateX(&offset, Aircraft.Pitch * RADIANS_PER_DEGREE);
-    Geo_RotateY(&offset, Aircraft.Heading * RADIANS_PER_DEGREE);
+    Geo_RotateX(&offset, AsDouble(Aircraft.Pitch * RADIANS_PER_DEGREE));
+    Geo_RotateY(&offset, AsDouble(Aircraft.Heading * RADIANS_PER_DEGREE));
 
     GeoPoint viewpoint;
     Geo_OffsetToPosition(&Aircraft.Position, &offset, &viewpoint);
-    viewpoint.Altitude = offset.Y * VERTICAL_SHARE * FEET_PER_METRE + Aircraft.Position.Altitude +
-                         Settings.FlyByRelAltitude;
+    double altitude = AsDouble(offset.Y * VERTICAL_SHARE);
+    altitude = AsDouble(altitude * FEET_PER_METRE);
+    altitude = AsDouble(altitude + Aircraft.Position.Altitude);
+    viewpoint.Altitude = AsDouble(altitude + Settings.FlyByRelAltitude);
     Camera_WritePosition(&viewpoint);
 
     FlyBy.PassAnchor = viewpoint;
@@ -41,9 +44,9 @@ void FlyBy_UpdateTravelling(void)
     const double reach = Settings.FlyByMinDistance;
     LocalOffset offset = {0.0, 0.0, 0.0};
     if (std::fabs(reach) >= distance)
-        offset.X = (reach - distance) * FlyBy.PassSide;
+        offset.X = AsDouble(AsDouble(reach - distance) * FlyBy.PassSide);
     // Square to the heading at the pass start, not the current one.
-    Geo_RotateY(&offset, FlyBy.PassHeading * RADIANS_PER_DEGREE);
+    Geo_RotateY(&offset, AsDouble(FlyBy.PassHeading * RADIANS_PER_DEGREE));
 
     GeoPoint viewpoint;
     Geo_OffsetToPosition(&FlyBy.PassAnchor, &offset, &viewpoint);

@@ -6,6 +6,7 @@
 #include "flyby/platform.h"
 #include "flyby/state.h"
 #include "flyby/units.h"
+#include "geo/double.h"
 #include "module/host_interface.h"
 
 FlyBySettings Settings = FLYBY_DEFAULT_SETTINGS;
@@ -37,7 +38,7 @@ enum { PLACEMENT_RIGHT = 0, PLACEMENT_LEFT = 1, PLACEMENT_RANDOM = 2 };
 
 // Asks the host for all six variables. False when the host has not delivered its panel
 // services: calling through a null table would take the host down.
-static bool Sample(void)
+static bool LookUpVariables(void)
 {
     for (HostVariable& variable : Variables) {
         const LookupVariableFunction lookup = Host_LookupVariableFunction();
@@ -45,14 +46,22 @@ static bool Sample(void)
             return false;
         lookup(&variable);
     }
-    Aircraft.Position.Latitude = Variables[LATITUDE].Value / LATITUDE_UNITS_PER_DEGREE * RADIANS_PER_DEGREE;
-    Aircraft.Position.Longitude = Variables[LONGITUDE].Value / LONGITUDE_UNITS_PER_TURN_ROOT /
-                                  LONGITUDE_UNITS_PER_TURN_ROOT * DEGREES_PER_TURN * RADIANS_PER_DEGREE;
-    Aircraft.Position.Altitude = Variables[ALTITUDE].Value * FEET_PER_METRE;
+    return true;
+}
+
+// The sample from the six values, each step a double.
+static void ConvertSample(void)
+{
+    Aircraft.Position.Latitude =
+        AsDouble(AsDouble(Variables[LATITUDE].Value / LATITUDE_UNITS_PER_DEGREE) * RADIANS_PER_DEGREE);
+    double longitude = AsDouble(Variables[LONGITUDE].Value / LONGITUDE_UNITS_PER_TURN_ROOT);
+    longitude = AsDouble(longitude / LONGITUDE_UNITS_PER_TURN_ROOT);
+    longitude = AsDouble(longitude * DEGREES_PER_TURN);
+    Aircraft.Position.Longitude = AsDouble(longitude * RADIANS_PER_DEGREE);
+    Aircraft.Position.Altitude = AsDouble(Variables[ALTITUDE].Value * FEET_PER_METRE);
     Aircraft.Heading = Variables[HEADING].Value;
     Aircraft.Pitch = Variables[PITCH].Value;
     Aircraft.Speed = Variables[SPEED].Value;
-    return true;
 }
 
 static void ChooseSide(void)
@@ -77,38 +86,53 @@ static void StartPass(void)
     // The part of the last tick that went below zero is dropped, not carried over.
     FlyBy.PassCountdown = static_cast<float>(Settings.FlyByDuration);
     ChooseSide();
-    // Speed * duration / 3.6 metres, in the host's own order of operations.
-    FlyBy.LeadDistance = Aircraft.Speed * 2 * 1000 / 3600 * Settings.FlyByDuration * 0.5;
+    // Speed * duration / 3.6 metres, in the host's own order of operations, each step a
+    // double: a speed so high that a step overflows gives an infinite distance, and no viewpoint.
+    double lead = AsDouble(Aircraft.Speed * 2);
+    lead = AsDouble(lead * 1000);
+    lead = AsDouble(lead / 3600);
+    lead = AsDouble(lead * Settings.FlyByDuration);
+    FlyBy.LeadDistance = AsDouble(lead * 0.5);
     if (Settings.FlyByMinDistance > FlyBy.LeadDistance)
         FlyBy.LeadDistance = Settings.FlyByMinDistance;
     FlyBy_StartPass();
 }
 
-static void Tick(void)
+// Seconds since the previous tick, from the clock's modular difference of exact counts: right
+// across the clock's wrap.
+static void KeepTime(uint32_t now)
 {
-    // Modular difference of exact counts: right across the clock's wrap.
-    const uint32_t now = Platform_Milliseconds();
-    FlyBy.TickSeconds = static_cast<float>(static_cast<double>(now - FlyBy.LastTickTime) / MILLISECONDS_PER_SECOND);
+    const double elapsed = AsDouble(static_cast<double>(now - FlyBy.LastTickTime) / MILLISECONDS_PER_SECOND);
+    FlyBy.TickSeconds = static_cast<float>(elapsed);
     FlyBy.LastTickTime = now;
     if (FlyBy.TickSeconds > MAX_TICK_SECONDS)
         FlyBy.TickSeconds = MAX_TICK_SECONDS;
+}
 
-    if (Settings.FlyByActive == 0)
-        return;
-    if (!Sample())
-        return;
-
+static void CountDown(void)
+{
     FlyBy.PassCountdown = FlyBy.PassCountdown - FlyBy.TickSeconds;
     if (FlyBy.PassCountdown < 0.0f)
         StartPass();
-
     if (Settings.FlyByTravelling != 0)
         FlyBy_UpdateTravelling();
 }
 
+// The clock and the host's lookups are the system's and the host's code: they run under the
+// caller's x87 control word. The module's own arithmetic between and after them runs under
+// 53-bit precision and round-to-nearest.
 void FlyBy_Tick(void)
 {
+    const uint32_t now = Platform_Milliseconds();
     const FpuControl callers = Fpu_EnterDouble();
-    Tick();
+    KeepTime(now);
+    Fpu_Restore(callers);
+
+    if (Settings.FlyByActive == 0 || !LookUpVariables())
+        return;
+
+    Fpu_EnterDouble();
+    ConvertSample();
+    CountDown();
     Fpu_Restore(callers);
 }

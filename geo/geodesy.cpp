@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geo/double.h"
+
 static const double Pi = 3.141592653589793;
 static const double HalfPi = 1.5707963267948966;
 static const double TwoPi = 6.283185307179586;
@@ -24,8 +26,9 @@ void Geo_RotateX(LocalOffset* vector, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    const double y = vector->Y * c - vector->Z * s;
-    const double z = vector->Y * s + vector->Z * c;
+    // With |c|, |s| <= 1 no product leaves the double range; the sums are rounded.
+    const double y = AsDouble(vector->Y * c - vector->Z * s);
+    const double z = AsDouble(vector->Y * s + vector->Z * c);
     vector->Y = y;
     vector->Z = z;
 }
@@ -34,29 +37,29 @@ void Geo_RotateY(LocalOffset* vector, double angle)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    const double x = vector->X * c + vector->Z * s;
-    const double z = vector->Z * c - vector->X * s;
+    const double x = AsDouble(vector->X * c + vector->Z * s);
+    const double z = AsDouble(vector->Z * c - vector->X * s);
     vector->X = x;
     vector->Z = z;
 }
 
 double Geo_AngleYZ(const LocalOffset* p, const LocalOffset* q)
 {
-    const double dy = p->Y - q->Y;
-    const double dz = p->Z - q->Z;
+    const double dy = AsDouble(p->Y - q->Y);
+    const double dz = AsDouble(p->Z - q->Z);
     if (IsZeroOrNan(dy))
         return 0.0;
-    return std::atan2(dz, dy) + HalfPi;
+    return AsDouble(std::atan2(dz, dy) + HalfPi);
 }
 
 double Geo_AngleXZ(const LocalOffset* p, const LocalOffset* q)
 {
-    const double dx = p->X - q->X;
-    const double dz = p->Z - q->Z;
+    const double dx = AsDouble(p->X - q->X);
+    const double dz = AsDouble(p->Z - q->Z);
     if (!IsZeroOrNan(dz))
-        return std::atan2(dx, dz) + Pi;
+        return AsDouble(std::atan2(dx, dz) + Pi);
     if (!IsZeroOrNan(dx))
-        return std::atan2(dz, dx) + HalfPi;
+        return AsDouble(std::atan2(dz, dx) + HalfPi);
     return 0.0;
 }
 
@@ -79,7 +82,7 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
     // of the turn with z of -0 or a rounding's negative, where the angle of the y-z plane
     // would answer from the wrong side of the pole (-3pi/2 for the north pole). Wherever
     // z > 0 this is the same angle.
-    const double latitude = std::atan2(w.Y, std::fabs(w.Z));
+    const double latitude = AsDouble(std::atan2(w.Y, std::fabs(w.Z)));
 
     out->Latitude = latitude;
     out->Longitude = longitude;
@@ -90,22 +93,23 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
 {
     const double latA = from->Latitude;
     const double latB = to->Latitude;
-    double dLon = to->Longitude - from->Longitude;
+    double dLon = AsDouble(to->Longitude - from->Longitude);
     // One turn brings any difference of longitudes in -2pi..pi back into -pi..pi.
     if (std::fabs(dLon) > Pi)
-        dLon = (TwoPi - std::fabs(dLon)) * (-dLon / std::fabs(dLon));
+        dLon = AsDouble(AsDouble(TwoPi - std::fabs(dLon)) * AsDouble(-dLon / std::fabs(dLon)));
 
     // Rounding in sin and cos can carry the cosine of identical points just past 1, where acos
     // has no value, or leave it just below 1, some centimetres off (x87 builds do). Identical
     // points are 0 m apart; any other cosine is clamped into acos's domain.
-    double cosSigma = std::cos(dLon) * std::cos(latA) * std::cos(latB) + std::sin(latA) * std::sin(latB);
+    double cosSigma = AsDouble(std::cos(dLon) * std::cos(latA) * std::cos(latB) + std::sin(latA) * std::sin(latB));
     if (dLon == 0.0 && latA == latB)
         cosSigma = 1.0;
     else if (cosSigma > 1.0)
         cosSigma = 1.0;
     else if (cosSigma < -1.0)
         cosSigma = -1.0;
-    const double sigma = std::acos(cosSigma);
+    // Compared as the double it is: the arc-cosine's raw x87 result is not that double.
+    const double sigma = AsDouble(std::acos(cosSigma));
 
     if (sigma == Pi) {  // antipodes: every course leads there
         *distance = 0.0;
@@ -113,11 +117,14 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
         return;
     }
 
-    double course = std::acos((std::sin(latB) - std::sin(latA) * std::cos(sigma)) /
-                              (std::cos(latA) * std::sin(sigma))) * DegreesPerRadian;
+    const double cosCourse =
+        AsDouble(AsDouble(std::sin(latB) - std::sin(latA) * std::cos(sigma)) / AsDouble(std::cos(latA) * std::sin(sigma)));
+    double course = AsDouble(AsDouble(std::acos(cosCourse)) * DegreesPerRadian);
     if (dLon < 0.0)
-        course = FullCircle - course;
+        course = AsDouble(FullCircle - course);
 
     *bearing = course;
-    *distance = std::fabs(sigma) * DegreesPerRadian * NauticalMilesPerDegree * MetresPerNauticalMile;
+    double distanceMetres = AsDouble(std::fabs(sigma) * DegreesPerRadian);
+    distanceMetres = AsDouble(distanceMetres * NauticalMilesPerDegree);
+    *distance = AsDouble(distanceMetres * MetresPerNauticalMile);
 }

@@ -53,8 +53,8 @@ void Module_Detach(void)
         UnhookWindowsHookEx(GetMessageHook);
 }
 
-// Called by the run-time library's start-up code once it is ready, and by its shut-down code
-// before it goes. The load never fails.
+// The DLL's entry point: the loader calls it directly, with no run-time start-up code before
+// it (the DLL carries none). The load never fails.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     switch (reason) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 
@@ -119,6 +120,28 @@ TEST_F(CameraWrite, WritesNothingWhereMemoryIsNotWritable)
     const GeoPoint p = {0.5, 0.5, 500};
     Camera_WritePosition(&p);
     EXPECT_TRUE(Fixture_FieldsUntouched());
+}
+
+// The host's fields lie within 24 bytes: one question of the platform per write. Fields
+// further apart than a page are asked for one by one, and a null one is never written.
+TEST_F(CameraWrite, AsksOnceForFieldsThatLieTogether)
+{
+    const GeoPoint p = {0.5, 0.5, 500};
+    Camera_WritePosition(&p);
+    EXPECT_EQ(1, Script.WriteChecks);
+
+    // The same fields, the latitude's integer word 8 KiB from the others.
+    static uint32_t spread[2048];
+    CameraDestinations = {&spread[0], &spread[2047], &spread[1], &spread[2], reinterpret_cast<volatile uint16_t*>(&spread[3])};
+    Script.WriteChecks = 0;
+    Camera_WritePosition(&p);
+    EXPECT_EQ(5, Script.WriteChecks);
+    EXPECT_EQ(static_cast<uint32_t>(Fixture_Viewpoint().LatitudeInteger), spread[2047]) << "written there";
+
+    Fixture_Reset();
+    CameraDestinations.AltitudeMetres = nullptr;
+    Camera_WritePosition(&p);
+    EXPECT_TRUE(Fixture_FieldsUntouched()) << "a null field, whatever the platform says";
 }
 
 TEST_F(CameraWrite, WritesNothingForValuesThatAreNotFinite)

@@ -5,8 +5,10 @@
 #if defined(__i386__)
 
 #include <cstring>
+#include <vector>
 
 #include "flyby/state.h"
+#include "module/host_interface.h"
 #include "tests/fixture/fixture.h"
 
 static uint16_t ControlWord(void)
@@ -71,6 +73,42 @@ TEST(TickPrecision, SameResultsWhateverTheCallersPrecisionAndRounding)
         EXPECT_EQ(reference.State.PassAnchor.Latitude, flight.State.PassAnchor.Latitude);
         EXPECT_EQ(reference.State.PassAnchor.Longitude, flight.State.PassAnchor.Longitude);
         EXPECT_EQ(reference.State.PassCountdown, flight.State.PassCountdown);
+    }
+}
+
+// The host's LookupVariable is the host's code: it runs under the word its caller set, not
+// the tick's. Serves the fixture's values and records the word of each call.
+static std::vector<uint16_t> WordsSeenByLookup;
+
+static void HOST_CALL RecordingLookup(HostVariable* variable)
+{
+    WordsSeenByLookup.push_back(ControlWord());
+    variable->Value = Script.Values[variable->TokenId & 0xFF];
+}
+
+TEST(TickPrecision, TheHostsLookupRunsUnderTheCallersControlWord)
+{
+    alignas(8) static unsigned char table[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
+    const LookupVariableFunction lookup = RecordingLookup;
+    std::memcpy(table + PANEL_LOOKUP_VARIABLE_OFFSET, &lookup, sizeof lookup);
+
+    const uint16_t defaultWord = ControlWord();
+    const uint16_t words[] = {
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0000),  // 24-bit, nearest
+        static_cast<uint16_t>((defaultWord & ~0x0F00) | 0x0B00),  // 64-bit, upward
+    };
+    for (uint16_t word : words) {
+        SCOPED_TRACE(testing::Message() << "control word 0x" << std::hex << word);
+        Fixture_Reset();
+        ImportTable.PanelServices.Address = table;
+        WordsSeenByLookup.clear();
+        SetControlWord(word);
+        Fixture_TickAfter(55);
+        const uint16_t after = ControlWord();
+        SetControlWord(defaultWord);
+        EXPECT_EQ(std::vector<uint16_t>(6, word), WordsSeenByLookup);
+        EXPECT_EQ(word, after);
+        EXPECT_FALSE(Fixture_FieldsUntouched()) << "the first pass was placed";
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "flyby/flyby.h"
 #include "flyby/state.h"
@@ -221,6 +222,30 @@ TEST_F(Tick, LeadDistanceGrowsWithSpeedAndDurationAboveTheFloor)
     }
 }
 
+// The lead distance is a double at every step, also on the x87 build whose registers would
+// hold Speed * 2 * 1000 past 1.8e308: an overflow gives an infinite distance and no viewpoint.
+TEST_F(Tick, LeadDistanceOverflowsAsADoubleAndWritesNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    // Speed, duration, lead distance (metres), whether a viewpoint is written.
+    const struct { double Speed; int32_t Duration; double Lead; bool Written; } cases[] = {
+        {1e308, 1, inf, false},            // Speed * 2 overflows
+        {1e305, 1, inf, false},            // Speed * 2 * 1000 overflows
+        {1e300, 2000000000, inf, false},   // the product with the duration overflows
+        {8e304, 1, 2.2222222222222222e304, true},  // just inside the range: placed (far away)
+        {-1e308, 1, 50.0, true},           // minus infinity, raised to the floor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.Speed << " duration " << c.Duration);
+        Fixture_Reset();
+        Script.Values[0x3D] = c.Speed;
+        Settings.FlyByDuration = c.Duration;
+        Fixture_TickAfter(100);
+        EXPECT_DOUBLE_EQ(c.Lead, FlyBy.LeadDistance);
+        EXPECT_EQ(c.Written, !Fixture_FieldsUntouched());
+    }
+}
+
 TEST_F(Tick, ZeroDurationStartsAPassOnEveryTick)
 {
     Settings.FlyByDuration = 0;
@@ -236,11 +261,11 @@ TEST_F(Tick, TravellingWritesThePassStartThenTheTravellingPosition)
 {
     Settings.FlyByTravelling = 1;
     Fixture_TickAfter(100);
-    EXPECT_EQ(10, Script.WriteChecks) << "two writes of five fields";
+    EXPECT_EQ(2, Script.WriteChecks) << "two writes";
     Fixture_TickAfter(100);
-    EXPECT_EQ(15, Script.WriteChecks) << "one write on a travelling tick";
+    EXPECT_EQ(3, Script.WriteChecks) << "one write on a travelling tick";
 
     Settings.FlyByTravelling = 0;
     Fixture_TickAfter(100);
-    EXPECT_EQ(15, Script.WriteChecks) << "nothing between passes without travelling";
+    EXPECT_EQ(3, Script.WriteChecks) << "nothing between passes without travelling";
 }

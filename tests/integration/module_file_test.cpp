@@ -5,7 +5,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,7 +82,7 @@ TEST_F(ModuleFile, IsASmall32BitDll)
     EXPECT_TRUE(Nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
     EXPECT_EQ(IMAGE_NT_OPTIONAL_HDR32_MAGIC, Nt->OptionalHeader.Magic);
     std::printf("Tailwisp.dll: %u bytes\n", static_cast<unsigned>(Bytes.size()));
-    EXPECT_LT(Bytes.size(), 64u * 1024) << "the module has grown past what its work needs";
+    EXPECT_LE(Bytes.size(), 16u * 1024) << "the module has grown past what its work needs";
 }
 
 TEST_F(ModuleFile, ExportsExactlyItsTwoRecordsByNameAsData)
@@ -163,23 +165,55 @@ TEST_F(ModuleFile, RecordsHoldTheirInitialContentsAndTheRoutinesAreRelocated)
     EXPECT_FALSE(corrected.count(imports + 4)) << "ImportTable holds no address of its own";
 }
 
-TEST_F(ModuleFile, ImportsOnlySystemDlls)
+// What the module's code calls and nothing else: no run-time DLL, no run-time start-up's own
+// imports. A new import is a change to make on purpose, here and in the README.
+TEST_F(ModuleFile, ImportsExactlyWhatTheModulesCodeCalls)
 {
-    const std::set<std::string> allowed = {"KERNEL32.DLL", "USER32.DLL", "ADVAPI32.DLL", "WINMM.DLL", "MSVCRT.DLL"};
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"ADVAPI32.DLL", {"RegCloseKey", "RegCreateKeyExA", "RegOpenKeyExA", "RegQueryValueExA", "RegSetValueExA"}},
+        {"KERNEL32.DLL", {"DisableThreadLibraryCalls", "GetCurrentThreadId", "GetModuleHandleA", "VirtualQuery"}},
+        // _errno: the static math routines set errno for an argument outside their domain.
+        {"MSVCRT.DLL", {"_errno", "acos", "rand", "strlen"}},
+        {"USER32.DLL", {"AppendMenuA", "CallNextHookEx", "CheckDlgButton", "CheckMenuItem", "CreatePopupMenu",
+                        "DialogBoxParamA", "EndDialog", "FindWindowA", "GetDlgItemTextA", "GetMenu",
+                        "GetMenuItemCount", "GetMenuItemID", "GetSubMenu", "IsDlgButtonChecked", "MessageBoxA",
+                        "SetDlgItemTextA", "SetWindowsHookExA", "UnhookWindowsHookEx"}},
+        {"WINMM.DLL", {"timeGetTime"}},
+    };
     const IMAGE_IMPORT_DESCRIPTOR* imported =
         At<IMAGE_IMPORT_DESCRIPTOR>(Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
     ASSERT_NE(nullptr, imported);
-    std::set<std::string> names;
+    std::map<std::string, std::set<std::string>> actual;
     for (; imported->Name != 0; ++imported) {
-        std::string name = Text(imported->Name);
-        for (char& c : name)
+        std::string dll = Text(imported->Name);
+        for (char& c : dll)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_TRUE(allowed.count(name)) << name << " is not a system DLL of the host's machine";
-        names.insert(name);
+        std::set<std::string>& functions = actual[dll];
+        const DWORD names = imported->OriginalFirstThunk != 0 ? imported->OriginalFirstThunk : imported->FirstThunk;
+        for (const DWORD* thunk = At<DWORD>(names); thunk != nullptr && *thunk != 0; ++thunk) {
+            ASSERT_FALSE(*thunk & IMAGE_ORDINAL_FLAG32) << dll << " imported by ordinal";
+            functions.insert(Text(*thunk + offsetof(IMAGE_IMPORT_BY_NAME, Name)));
+        }
     }
-    for (const char* needed : {"KERNEL32.DLL", "USER32.DLL", "ADVAPI32.DLL", "WINMM.DLL"})
-        EXPECT_TRUE(names.count(needed)) << needed;
+    for (const auto& [dll, functions] : expected) {
+        SCOPED_TRACE(dll);
+        EXPECT_EQ(functions, actual[dll]);
+    }
+    for (const auto& [dll, functions] : actual)
+        EXPECT_TRUE(expected.count(dll)) << dll << " is imported and not expected";
     EXPECT_EQ(0u, Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size) << "delay-loaded imports";
+}
+
+// A Windows of the simulator's era sets up no thread-local storage for a DLL loaded at run
+// time; the module has none, and no TLS callbacks either. The loader calls DllMain directly.
+TEST_F(ModuleFile, HasNoThreadLocalStorageAndStartsAtDllMain)
+{
+    EXPECT_EQ(0u, Directory(IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress);
+    EXPECT_EQ(0u, Directory(IMAGE_DIRECTORY_ENTRY_TLS).Size);
+    EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, Nt->OptionalHeader.Subsystem);
+    const IMAGE_SECTION_HEADER* entry = SectionOf(Nt->OptionalHeader.AddressOfEntryPoint);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_TRUE(entry->Characteristics & IMAGE_SCN_MEM_EXECUTE);
 }
 
 // One level of the resource tree: the integer ids of its entries (names have none).

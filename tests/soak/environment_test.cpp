@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <aclapi.h>
 
+#include <cfloat>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "hooks/hooks.h"
 #include "module/host_interface.h"
@@ -124,6 +126,45 @@ TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
     Tick(Main);
     EXPECT_EQ(6, TestHostLookups);
     EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the countdown ran out long ago: the first pass starts at once";
+}
+
+// ---- The caller's floating-point mode ----------------------------------------------------------
+
+// What the host's code saw of the x87 precision: the clock (the module's timeGetTime import)
+// and LookupVariable, called from inside the tick.
+static std::vector<unsigned> PrecisionSeenByHostCode;
+
+static DWORD WINAPI RecordingClock(void)
+{
+    PrecisionSeenByHostCode.push_back(_controlfp(0, 0) & _MCW_PC);
+    return TestHostClock;
+}
+
+static void HOST_CALL RecordingLookup(HostVariable* variable)
+{
+    PrecisionSeenByHostCode.push_back(_controlfp(0, 0) & _MCW_PC);
+    variable->Value = TestHostValues[variable->TokenId & 0xFF];
+}
+
+TEST_F(Environment, HostCodeRunsUnderTheCallersPrecision)
+{
+    Main = TestHost_CreateMainWindow();
+    Module = TestHost_Start();
+    ASSERT_NE(nullptr, Module);
+    ASSERT_NE(nullptr, ImportPatch_Redirect(Module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(RecordingClock)));
+    alignas(8) static unsigned char table[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
+    const LookupVariableFunction lookup = RecordingLookup;
+    std::memcpy(table + PANEL_LOOKUP_VARIABLE_OFFSET, &lookup, sizeof lookup);
+    Imports(Module)->PanelServices.Address = table;
+
+    const unsigned callers = _controlfp(0, 0);
+    _controlfp(_PC_24, _MCW_PC);  // as a Direct3D host leaves it
+    Tick(Main);
+    const unsigned after = _controlfp(0, 0);
+    _controlfp(callers, _MCW_PC);
+    EXPECT_EQ(std::vector<unsigned>(7, _PC_24), PrecisionSeenByHostCode) << "the clock, then six lookups";
+    EXPECT_EQ(static_cast<unsigned>(_PC_24), after & _MCW_PC);
+    EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the first pass was placed";
 }
 
 // ---- The registry -----------------------------------------------------------------------------
