@@ -29,6 +29,8 @@ extern const char OPTIONS_USAGE[] =
     "                       0.05 to 3600 (0.25)\n"
     "  --frames-for S       headless: frames for the first S seconds only, 0 to 86400\n"
     "                       (40; 0: none)\n"
+    "  --frame-passes LIST  headless: frames of these passes only, instead of --frames-for:\n"
+    "                       their numbers as the summary gives them, such as 2,6,26\n"
     "  --choose ITEM        interactive: choose a module command after --after seconds, as\n"
     "                       the menu does: toggle, configure or about\n"
     "  --open-menu          interactive: open the Tailwisp pop-up after --after seconds\n"
@@ -57,6 +59,7 @@ static const SecondsOption SECONDS_OPTIONS[] = {
     {"--after", &Options::After, 0.0, HOUR_SECONDS},
     {"--quit-after", &Options::QuitAfter, 0.0, DAY_SECONDS},
 };
+static const long MOST_PASS_NUMBER = 1000000000;
 
 static bool Fail(std::string* problem, const std::string& text)
 {
@@ -78,6 +81,24 @@ static const SecondsOption* FindSecondsOption(const std::string& name)
         if (name == option.Name)
             return &option;
     return nullptr;
+}
+
+// "2,6,26": pass numbers from 1 up, separated by commas.
+static bool PassNumbers(const char* text, std::vector<int>* passes)
+{
+    passes->clear();
+    for (const char* at = text;; ++at) {
+        char* end = nullptr;
+        const long number = std::strtol(at, &end, 10);
+        if (end == at || *at == '-' || *at == '+' || number < 1 || number > MOST_PASS_NUMBER)
+            return false;
+        passes->push_back(static_cast<int>(number));
+        at = end;
+        if (*at == '\0')
+            return true;
+        if (*at != ',')
+            return false;
+    }
 }
 
 static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::string* error)
@@ -114,6 +135,9 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             if (!ParseSet(argv[++i], &setting, &error))
                 return Fail(problem, std::string("--set ") + argv[i] + ": " + error);
             o->Sets.push_back(setting);
+        } else if (arg == "--frame-passes" && hasValue) {
+            if (!PassNumbers(argv[++i], &o->FramePasses))
+                return Fail(problem, arg + " " + argv[i] + ": expected pass numbers such as 2,6,26");
         } else if (arg == "--choose" && hasValue) {
             o->Choose = argv[++i];
             if (o->Choose != "toggle" && o->Choose != "configure" && o->Choose != "about")

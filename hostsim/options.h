@@ -21,6 +21,7 @@ struct Options {
     double Seconds = 0.0;
     double FrameEvery = 0.25;
     double FramesFor = 40.0;
+    std::vector<int> FramePasses;  // frames of these passes only, by number; empty: FramesFor
     std::string Choose;
     bool OpenMenu = false;
     double After = 1.5;

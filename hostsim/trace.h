@@ -41,10 +41,22 @@ struct PassWatch {
     double LastLatitude;   // the aircraft at the previous tick, degrees
     double LastLongitude;
     int Passes;
+    double StartSeconds;   // when the latest pass started, simulated seconds
+    double Period;         // seconds between the two latest starts; 0 before the second
 };
 
 // Fills row->Pass and row->PassStart from the viewpoint and the aircraft in the row. The
 // first write of the viewpoint (the area held zeros before) starts pass 1.
 void PassWatch_Observe(PassWatch* watch, bool areaWritten, TraceRow* row);
+
+// The aircraft has gone back to the start of a flight that lasted `endedSeconds`: pass
+// numbers begin again and times count from the new start, but the watch keeps the viewpoint
+// where the module left it, so that only a jump of its own starts the next pass.
+void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude, double longitude);
+
+// A line on whether passes are happening at `nowSeconds` (simulated, as in the rows): how
+// long ago the latest started and how often they came; a pass overdue by more than its
+// period asks whether the fly-by is off.
+std::string PassWatch_Status(const PassWatch& watch, double nowSeconds);
 
 #endif

@@ -18,7 +18,8 @@ TEST(Options, ReadsARun)
     bool help = false;
     std::string problem;
     ASSERT_TRUE(Parse({"--headless", "--set", "FlyByDuration=15", "--set", "FlyByTravelling=1", "--seconds", "60",
-                       "--frame-every", "0.5", "--out", "o", "my.txt"}, &o, &help, &problem)) << problem;
+                       "--frame-every", "0.5", "--frame-passes", "2,6,26", "--out", "o", "my.txt"}, &o, &help, &problem))
+        << problem;
     EXPECT_FALSE(help);
     EXPECT_TRUE(o.Headless);
     ASSERT_EQ(2u, o.Sets.size());
@@ -27,6 +28,7 @@ TEST(Options, ReadsARun)
     EXPECT_EQ(60.0, o.Seconds);
     EXPECT_EQ(0.5, o.FrameEvery);
     EXPECT_EQ(40.0, o.FramesFor) << "default";
+    EXPECT_EQ((std::vector<int>{2, 6, 26}), o.FramePasses);
     EXPECT_EQ("o", o.OutFolder);
     EXPECT_EQ("my.txt", o.ScenarioPath);
 
@@ -57,6 +59,9 @@ TEST(Options, RefusesWithTheReason)
         {{"--after", "3601"}, "--after 3601: expected a number of seconds from 0 to 3600"},
         {{"--quit-after", "1e9"}, "--quit-after 1e9: expected a number of seconds from 0 to 86400"},
         {{"--seconds", "1\x1b[2J"}, "--seconds 1\\x1b[2J: expected"},
+        {{"--frame-passes", "2,,6"}, "--frame-passes 2,,6: expected pass numbers"},
+        {{"--frame-passes", "0"}, "--frame-passes 0: expected pass numbers"},
+        {{"--frame-passes", "3,x"}, "--frame-passes 3,x: expected pass numbers"},
         {{"--choose", "exit"}, "--choose exit: expected toggle, configure or about"},
         {{"--out"}, "unknown option --out, or it lacks its value"},
         {{"--fast"}, "unknown option --fast"},

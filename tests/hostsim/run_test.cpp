@@ -1,10 +1,12 @@
 // Headless runs of the stand-in host with the real module: each scenario flies to its end
 // with the passes its length and FlyByDuration imply, every closest approach lies where the
-// settings put it, the trace holds only finite values, and a malformed scenario is refused.
+// settings put it, the trace holds only finite values; a malformed scenario is refused, an
+// output that cannot be written fails the run, and frames of chosen passes are all it films.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -304,4 +306,89 @@ TEST(HostRunInteractive, MenuCommandReachesTheModule)
     ASSERT_EQ(0, RunHost("--set FlyByActive=1 --choose toggle --after 1 --quit-after 2.5 \"" + scenario + "\"", log))
         << ReadFile(log);
     EXPECT_EQ("0", RegistryText("FlyByActive"));
+}
+
+// Creates each folder of `path` ('/' between them) that is missing.
+static void MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/'); ; slash = path.find('/', slash + 1)) {
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+        if (slash == std::string::npos)
+            break;
+    }
+}
+
+// The line of `text` that begins with `start`, without its line end; empty when there is none.
+static std::string LineStarting(const std::string& text, const std::string& start)
+{
+    const size_t at = text.find(start);
+    if (at == std::string::npos)
+        return "";
+    const size_t end = text.find_first_of("\r\n", at);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// An output the run cannot write fails the run: a non-zero exit, one line naming it, and no
+// "written" for it. The fixture puts a folder where the file would go (Blocked, under the out
+// folder), or a file where the out folder would be (Blocked empty).
+TEST(HostRunRefuses, OutputsItCannotWrite)
+{
+    // Blocked, start of the line that names it.
+    const struct { const char* Blocked; const char* Line; } cases[] = {
+        {"", "hostsim: cannot create "},
+        {"straight.csv", "hostsim: cannot write "},
+        {"straight.svg", "hostsim: cannot write "},
+        {"straight-summary.txt", "hostsim: cannot write "},
+        {"straight-frames/frame-0001.ppm", "hostsim: cannot write "},
+    };
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/straight.txt";
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.Blocked != '\0' ? c.Blocked : "the out folder");
+        const std::string out = TempFolder("blocked-" + std::to_string(++number));
+        if (*c.Blocked == '\0') {
+            RemoveDirectoryA(out.c_str());
+            std::ofstream(out) << "a file, not a folder\n";
+        } else {
+            MakeFolders(out + "/" + c.Blocked);
+        }
+        const std::string log = out + ".log";
+        const long status = RunHost("--headless --seconds 2 --frames-for 1 --out \"" + out + "\" \"" + scenario + "\"", log);
+        const std::string output = ReadFile(log);
+        EXPECT_EQ(1, status) << output;
+        const std::string line = LineStarting(output, c.Line);
+        ASSERT_FALSE(line.empty()) << output;
+        const std::string named = *c.Blocked != '\0' ? std::string(c.Blocked) : out;
+        EXPECT_EQ(named, line.substr(line.size() - std::min(line.size(), named.size()))) << line;
+        if (*c.Blocked != '\0') {
+            EXPECT_EQ(std::string::npos, LineStarting(output, "written:").find(c.Blocked)) << output;
+        }
+    }
+}
+
+// --frame-passes films the passes asked for and nothing between them, at the frame rate
+// asked for from the first tick of each.
+TEST(HostRunFrames, OfTheChosenPassesOnly)
+{
+    const std::string out = TempFolder("frame-passes");
+    const std::string frames = out + "/straight-frames";
+    const auto name = [&](int number) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "/frame-%04d.ppm", number);
+        return frames + stem;
+    };
+    for (int i = 1; i <= 1000; ++i)  // what an earlier run left
+        DeleteFileA(name(i).c_str());
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/straight.txt";
+    const std::string log = out + ".log";
+    ASSERT_EQ(0, RunHost("--headless --set FlyByActive=1 --set FlyByDuration=10 --seconds 35 --frame-passes 1,3 "
+                         "--frame-every 0.5 --out \"" + out + "\" \"" + scenario + "\"", log))
+        << ReadFile(log);
+    // A pass lasts 10.01 s: 21 frames half a second apart in each of the two. Pass 2 as well
+    // would make 63; the first 35 s, 70; a frame rate lost after the gap, hundreds.
+    int count = 0;
+    while (GetFileAttributesA(name(count + 1).c_str()) != INVALID_FILE_ATTRIBUTES)
+        ++count;
+    EXPECT_NEAR(42, count, 2);
+    EXPECT_NE(std::string::npos, ReadFile(log).find(", " + std::to_string(count) + " frames in ")) << ReadFile(log);
 }

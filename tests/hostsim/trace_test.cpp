@@ -80,6 +80,67 @@ TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
     }
 }
 
+// What the window's status panel says of the passes, as the fields show them: pass starts
+// every 10 s at 0 and 10 s (or one only), then silence when the fly-by is switched off.
+TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
+{
+    // Pass starts seen (at 0, 10, 20 s... up to that many), the time asked, the line.
+    const struct { int Starts; double Now; const char* Line; } cases[] = {
+        {0, 5.0, "no pass yet: the viewpoint has not been written"},
+        {1, 2.5, "the latest began 2.5 s ago"},
+        {1, 400.0, "the latest began 400.0 s ago"},  // no period yet to judge by
+        {2, 13.5, "the latest began 3.5 s ago (every 10.0 s)"},
+        {2, 30.5, "the latest began 20.5 s ago (every 10.0 s)"},  // one late: a longer duration?
+        {2, 31.5, "none for 22 s (every 10.0 s before): fly-by off?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Starts << " starts, at " << c.Now << " s");
+        PassWatch watch = {};
+        for (int i = 0; i < c.Starts; ++i) {
+            TraceRow row = Row(10.0 * i, 0.0, 0.0, 250.0 * (i + 1));  // a new viewpoint, 250 m further on
+            PassWatch_Observe(&watch, true, &row);
+            ASSERT_TRUE(row.PassStart);
+        }
+        EXPECT_EQ(c.Line, PassWatch_Status(watch, c.Now));
+    }
+}
+
+// A flight that restarts at its end: the aircraft jumps 2 km back to the start while the
+// viewpoint holds the last pass's place. That jump is no pass start, and the silence of a
+// fly-by switched off goes on counting across it; a viewpoint the module places on the new
+// flight's first tick is one.
+TEST(PassWatch, RestartedFlightStartsNoPassOfItsOwn)
+{
+    // The viewpoint's north on the first tick of the new flight (the aircraft 10 m from the
+    // start), whether that starts a pass.
+    const struct { double ViewNorth; bool Start; } cases[] = {
+        {2250.0, false},  // where the module left it: off
+        {260.0, true},    // a new pass 250 m ahead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "viewpoint at " << c.ViewNorth << " m");
+        PassWatch watch = {};
+        TraceRow row = Row(0.0, 1500.0, 0.0, 1750.0);
+        PassWatch_Observe(&watch, true, &row);
+        row = Row(10.0, 1525.0, 0.0, 2250.0);  // the second pass's viewpoint
+        PassWatch_Observe(&watch, true, &row);
+        ASSERT_TRUE(row.PassStart);
+        row = Row(30.0, 2000.0, 0.0, 2250.0);  // off since 10 s: the viewpoint stays
+        PassWatch_Observe(&watch, true, &row);
+        ASSERT_FALSE(row.PassStart);
+
+        const TraceRow start = Row(0.0, 0.0, 0.0, 0.0);
+        PassWatch_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
+        row = Row(0.5, 10.0, 0.0, c.ViewNorth);
+        PassWatch_Observe(&watch, true, &row);
+        EXPECT_EQ(c.Start, row.PassStart);
+        EXPECT_EQ(c.Start ? 1 : 0, row.Pass);
+        if (!c.Start) {
+            EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassWatch_Status(watch, 2.0));
+        }
+    }
+}
+
 TEST(Summary, ClosestApproachSideAndHeight)
 {
     // A pass with the viewpoint 250 m ahead and 30 m right of a northbound track, 15 m up;

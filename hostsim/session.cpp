@@ -1,0 +1,41 @@
+// The flight being flown and what the host has seen the module do in it, tick by tick.
+#include "hostsim/session.h"
+
+#include "hostsim/flight.h"
+#include "hostsim/host.h"
+
+SessionState Session;
+
+void Session_Start(const Scenario& scenario)
+{
+    Session.Flight = scenario;
+    Session.Map = Map_Plan(scenario, 1.0);
+    Session.Flights = 1;
+    Session.LastRestart = SESSION_NOT_RESTARTED;
+    HostAircraft = Flight_Start(scenario);
+}
+
+void Session_Restart(SessionRestart why)
+{
+    const double ended = HostAircraft.Seconds;
+    HostAircraft = Flight_Start(Session.Flight);
+    Session.Map.Flown.clear();
+    Session.Map.Anchors.clear();
+    Session.Rows.clear();
+    PassWatch_NewFlight(&Session.Passes, ended, HostAircraft.Latitude, HostAircraft.Longitude);
+    ++Session.Flights;
+    Session.LastRestart = why;
+}
+
+const TraceRow& Session_ObserveTick(void)
+{
+    uint8_t area[VIEWPOINT_AREA_BYTES];
+    const bool written = Host_ReadViewpoint(area);
+    Session.View = Viewpoint_Decode(area);
+    TraceRow row = Trace_Row(HostAircraft.Seconds, HostAircraft, Session.View);
+    PassWatch_Observe(&Session.Passes, written, &row);
+    Session.ViewWritten = row.ViewWritten;
+    Map_Record(&Session.Map, HostAircraft, Session.View, row.PassStart);
+    Session.Rows.push_back(row);
+    return Session.Rows.back();
+}
