@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/earth.h"
 #include "hostsim/flight.h"
-#include "hostsim/host.h"
+#include "hostsim/host_side_win32.h"
+#include "hostsim/sim.h"
 #include "hostsim/options.h"
 #include "hostsim/plot.h"
 #include "hostsim/render.h"
@@ -64,9 +66,9 @@ static void WriteFrame(void)
     Image map = Image_Make(FRAME_MAP_SIZE, FRAME_MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
     // The map follows the aircraft, about 30 s of flight across, so that a pass fills it.
-    const double across = std::fmax(FRAME_MAP_MIN_METRES, HostAircraft.SpeedKnots * 1852.0 / 3600.0 * 30.0);
-    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten, across);
-    Render_Camera(&camera, Flight, HostAircraft, View, ViewWritten);
+    const double across = std::fmax(FRAME_MAP_MIN_METRES, SimAircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * 30.0);
+    Render_Map(&map, Flight, Map, SimAircraft, View, ViewWritten, across);
+    Render_Camera(&camera, Flight, SimAircraft, View, ViewWritten);
     Image_Paste(&frame, map, 0, 0);
     Image_Paste(&frame, camera, FRAME_MAP_SIZE, 0);
     char name[32];
@@ -79,17 +81,17 @@ static void WriteFrame(void)
 // read the fields back and record what the module did.
 static void AfterTick(void)
 {
-    uint8_t area[VIEWPOINT_AREA_BYTES];
-    const bool written = Host_ReadViewpoint(area);
+    uint8_t area[HOSTSIDE_VIEWPOINT_BYTES];
+    const bool written = Sim_ReadViewpoint(area);
     View = Viewpoint_Decode(area);
-    TraceRow row = Trace_Row(HostAircraft.Seconds, HostAircraft, View);
+    TraceRow row = Trace_Row(SimAircraft.Seconds, SimAircraft, View);
     PassWatch_Observe(&Passes, written, &row);
     ViewWritten = row.ViewWritten;
-    Map_Record(&Map, HostAircraft, View, row.PassStart);
+    Map_Record(&Map, SimAircraft, View, row.PassStart);
     Rows.push_back(row);
     if (TraceFile != nullptr)
         Trace_WriteRow(TraceFile, row);
-    if (Run.Headless && HostAircraft.Seconds + 1e-9 >= NextFrameSeconds && HostAircraft.Seconds <= Run.FramesFor) {
+    if (Run.Headless && SimAircraft.Seconds + 1e-9 >= NextFrameSeconds && SimAircraft.Seconds <= Run.FramesFor) {
         WriteFrame();
         NextFrameSeconds += Run.FrameEvery;
     }
@@ -146,10 +148,10 @@ static void Blit(HDC dc, const Image& image, int x, int y)
 static void StatusText(HDC dc, int x, int y)
 {
     char lines[5][160];
-    std::snprintf(lines[0], sizeof lines[0], "%s   t = %.1f s%s", Flight.Name.c_str(), HostAircraft.Seconds,
+    std::snprintf(lines[0], sizeof lines[0], "%s   t = %.1f s%s", Flight.Name.c_str(), SimAircraft.Seconds,
                   Paused ? "   (paused)" : "");
     std::snprintf(lines[1], sizeof lines[1], "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f",
-                  HostAircraft.Altitude, HostAircraft.SpeedKnots, HostAircraft.Heading, HostAircraft.Pitch);
+                  SimAircraft.Altitude, SimAircraft.SpeedKnots, SimAircraft.Heading, SimAircraft.Pitch);
     const std::vector<PassSummary> passes = Summary_Passes(Rows);
     std::snprintf(lines[2], sizeof lines[2], "passes: %d", Passes.Passes);
     lines[3][0] = '\0';
@@ -171,8 +173,8 @@ static void OnPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Render_Map(&map, Flight, Map, HostAircraft, View, ViewWritten);
-    Render_Camera(&camera, Flight, HostAircraft, View, ViewWritten);
+    Render_Map(&map, Flight, Map, SimAircraft, View, ViewWritten);
+    Render_Camera(&camera, Flight, SimAircraft, View, ViewWritten);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
@@ -183,7 +185,7 @@ static void OnPaint(HWND window)
 
 static void RestartFlight(void)
 {
-    HostAircraft = Flight_Start(Flight);
+    SimAircraft = Flight_Start(Flight);
     Map.Flown.clear();
     Map.Anchors.clear();
     Rows.clear();
@@ -197,11 +199,11 @@ static void OnTimerTick(HWND window)
     const double seconds = std::fmin((now - LastRealTime) / 1000.0, 0.25);
     LastRealTime = now;
     if (!Paused) {
-        Flight_Advance(&HostAircraft, Flight, seconds);
-        if (Flight_Finished(HostAircraft, Flight))
+        Flight_Advance(&SimAircraft, Flight, seconds);
+        if (Flight_Finished(SimAircraft, Flight))
             RestartFlight();
     }
-    PostMessageA(window, HOST_TICK_MESSAGE, 0, 0);
+    PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
 }
 
 static void OnCommand(HWND window, WORD id)
@@ -256,7 +258,7 @@ static void OnScriptTimer(HWND window)
 static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case HOST_TICK_MESSAGE:
+    case HOSTSIDE_TICK_MESSAGE:
         AfterTick();
         if (!Run.Headless)
             InvalidateRect(window, nullptr, FALSE);
@@ -330,7 +332,7 @@ static std::string SettingsTitle(void)
 static int Headless(HWND window)
 {
     const std::string base = Run.OutFolder + "/" + Flight.Name;
-    if (!Host_MakeFolder(Run.OutFolder) || (Run.FramesFor > 0.0 && !Host_MakeFolder(FramesFolder()))) {
+    if (!Sim_MakeFolder(Run.OutFolder) || (Run.FramesFor > 0.0 && !Sim_MakeFolder(FramesFolder()))) {
         std::fprintf(stderr, "hostsim: cannot create %s\n", FramesFolder().c_str());
         return 1;
     }
@@ -345,15 +347,15 @@ static int Headless(HWND window)
     const long ticks = static_cast<long>(std::ceil(seconds / TICK_SECONDS - 1e-9));
     const long progressEvery = ticks / 10 > 0 ? ticks / 10 : 1;
     const DWORD started = GetTickCount();
-    HostClock = CLOCK_AT_START;
+    SimClock = CLOCK_AT_START;
     for (long tick = 1; tick <= ticks; ++tick) {
-        Flight_Advance(&HostAircraft, Flight, TICK_SECONDS);
-        HostClock += TICK_MILLISECONDS;
-        PostMessageA(window, HOST_TICK_MESSAGE, 0, 0);
+        Flight_Advance(&SimAircraft, Flight, TICK_SECONDS);
+        SimClock += TICK_MILLISECONDS;
+        PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
         if (!Pump())
             break;
         if (tick % progressEvery == 0 && tick < ticks)
-            std::fprintf(stderr, "hostsim: %s: %.0f of %.0f s flown\n", Flight.Name.c_str(), HostAircraft.Seconds, seconds);
+            std::fprintf(stderr, "hostsim: %s: %.0f of %.0f s flown\n", Flight.Name.c_str(), SimAircraft.Seconds, seconds);
     }
     std::fclose(TraceFile);
     TraceFile = nullptr;
@@ -363,7 +365,7 @@ static int Headless(HWND window)
     if (!Plot_Write(base + ".svg", title, Rows, passes))
         std::fprintf(stderr, "hostsim: cannot write %s.svg\n", base.c_str());
     std::printf("%s\n%.0f s flown in %.1f s, %ld ticks, %ld variable lookups, %zu passes\n\n", title.c_str(),
-                HostAircraft.Seconds, (GetTickCount() - started) / 1000.0, ticks, HostLookups, passes.size());
+                SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, ticks, SimLookups, passes.size());
     Summary_Print(stdout, passes);
     FILE* summary = std::fopen((base + "-summary.txt").c_str(), "w");
     if (summary != nullptr) {
@@ -457,7 +459,7 @@ int main(int argc, char** argv)
         std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
-    const std::string folder = Host_ProgramFolder();
+    const std::string folder = Sim_ProgramFolder();
     if (Run.ScenarioPath.empty())
         Run.ScenarioPath = folder + "scenarios\\circuit.txt";
     if (Run.ModulesFolder.empty())
@@ -468,12 +470,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "hostsim: %s\n", error.c_str());
         return 2;
     }
-    HostAircraft = Flight_Start(Flight);
+    SimAircraft = Flight_Start(Flight);
     Map = Map_Plan(Flight, 1.0);
 
-    if (!Host_CommitViewpoint()) {
+    if (!HostSideWin32_CommitViewpoint()) {
         std::fprintf(stderr, "hostsim: the viewpoint's address 0x%08lX is taken in this process\n",
-                     static_cast<unsigned long>(HOST_VIEWPOINT_ADDRESS));
+                     static_cast<unsigned long>(HOSTSIDE_VIEWPOINT_ADDRESS));
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
@@ -483,24 +485,24 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const ScenarioSetting& s : Flight.Settings)
-        if (!Host_WriteSetting(s.Name.c_str(), s.Value, &error)) {
+        if (!Sim_WriteSetting(s.Name.c_str(), s.Value, &error)) {
             std::fprintf(stderr, "hostsim: %s\n", error.c_str());
             return 1;
         }
     for (const ScenarioSetting& s : Run.Sets)
-        if (!Host_WriteSetting(s.Name.c_str(), s.Value, &error)) {
+        if (!Sim_WriteSetting(s.Name.c_str(), s.Value, &error)) {
             std::fprintf(stderr, "hostsim: %s\n", error.c_str());
             return 1;
         }
-    std::vector<HMODULE> modules = Host_LoadModules(Run.ModulesFolder, Run.Headless, &error);
+    std::vector<HMODULE> modules = Sim_LoadModules(Run.ModulesFolder, Run.Headless, &error);
     if (!error.empty() || modules.empty()) {
         std::fprintf(stderr, "hostsim: %s\n", error.c_str());
-        Host_UnloadModules(&modules);
+        Sim_UnloadModules(&modules);
         return 1;
     }
 
     const int status = Run.Headless ? Headless(window) : Interactive(window);
-    Host_UnloadModules(&modules);
+    Sim_UnloadModules(&modules);
     if (IsWindow(window))
         DestroyWindow(window);
     return status;

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostsim/earth.h"
+
 static const double MAX_SPEED_KNOTS = 1000.0;
 static const double MAX_TURN_DEGREES = 30.0;    // per second
 static const double MAX_CLIMB_METRES = 100.0;   // per second
@@ -24,7 +26,6 @@ static const double MAX_ALTITUDE_METRES = 30000.0;
 static const double MAX_LEG_SECONDS = 86400.0;
 static const double DEFAULT_SPAN_METRES = 11.0;
 static const double DEGREES_PER_RADIAN = 57.29577951308232;
-static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
 
 namespace {
 struct Line {
