@@ -73,10 +73,10 @@ bool HostSide_FieldsUntouched(const uint8_t* area);
 static const uint32_t HOSTSIDE_PANEL_SERVICES_ID = 0x0000000F;
 
 // LookupVariable: a function pointer at this byte offset of the table, called with the
-// address of a 32-byte variable record and cleaning the stack itself. It reads the token at
-// RECORD_TOKEN_AT and writes the value, a double, at RECORD_VALUE_AT; nothing else.
-static const size_t HOSTSIDE_LOOKUP_SLOT = 0xA0;
-static const size_t HOSTSIDE_PANEL_SERVICES_BYTES = 0x100;
+// address of a 32-byte variable record and cleaning the stack itself (HOSTSIDE_CALL). It reads
+// the token at RECORD_TOKEN_AT and writes the value, a double, at RECORD_VALUE_AT; nothing else.
+static const size_t HOSTSIDE_LOOKUP_SLOT = 0xA0;               // bytes into the table
+static const size_t HOSTSIDE_PANEL_SERVICES_BYTES = 0x100;     // the table's size; zero but for the slot
 static const size_t HOSTSIDE_RECORD_BYTES = 32;
 static const size_t HOSTSIDE_RECORD_TOKEN_AT = 0;  // unsigned 32-bit
 static const size_t HOSTSIDE_RECORD_VALUE_AT = 12;  // IEEE double; the record is packed to 4 bytes

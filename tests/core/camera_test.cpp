@@ -135,14 +135,3 @@ TEST_F(CameraWrite, WritesNothingForValuesThatAreNotFinite)
         EXPECT_TRUE(Fixture_FieldsUntouched());
     }
 }
-
-TEST(CameraDestinations, PointAtTheSimulatorsFields)
-{
-    Camera_SetHostDestinations();
-    EXPECT_EQ(0x20943D50u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeFraction));
-    EXPECT_EQ(0x20943D54u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeInteger));
-    EXPECT_EQ(0x20943D58u, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeFraction));
-    EXPECT_EQ(0x20943D5Cu, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeInteger));
-    EXPECT_EQ(0x20943D64u, reinterpret_cast<uintptr_t>(CameraDestinations.AltitudeMetres));
-    CameraDestinations = CameraAddresses();
-}

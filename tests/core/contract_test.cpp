@@ -20,9 +20,9 @@ TEST(HostContract, PanelServicesAndTheVariableRecordAgree)
     EXPECT_EQ(HOSTSIDE_RECORD_VALUE_AT, offsetof(HostVariable, Value));
 }
 
-TEST(HostContract, ViewpointFieldsAgree)
+// Where the module's camera writes at attach, and how wide each store is.
+TEST(HostContract, CameraDestinationsPointAtTheHostsFields)
 {
-    const CameraAddresses saved = CameraDestinations;
     Camera_SetHostDestinations();
     const CameraAddresses& d = CameraDestinations;
     // field, where the module writes it, how wide its store is, where the host keeps it
@@ -43,5 +43,5 @@ TEST(HostContract, ViewpointFieldsAgree)
         EXPECT_EQ(HOSTSIDE_VIEWPOINT_ADDRESS + f.Host.At, reinterpret_cast<uintptr_t>(f.Module));
         EXPECT_EQ(f.Host.Bytes, f.Bytes);
     }
-    CameraDestinations = saved;
+    CameraDestinations = CameraAddresses();
 }
