@@ -53,23 +53,23 @@ struct PanelTable {
 };
 static PanelTable Tables[HOSTSIDE_PANEL_TABLES];
 
+void HostSide_AnswerLookup(void* record, HostSideServeFunction serve)
+{
+    unsigned char* bytes = static_cast<unsigned char*>(record);
+    uint32_t token;
+    std::memcpy(&token, bytes + HOSTSIDE_RECORD_TOKEN_AT, sizeof token);
+    const double value = serve(token);
+    std::memcpy(bytes + HOSTSIDE_RECORD_VALUE_AT, &value, sizeof value);
+}
+
 // The host's LookupVariable of table `TABLE`. The record is the module's: only the value is
 // written.
 template <int TABLE>
 static void HOSTSIDE_CALL LookupVariable(void* record)
 {
-    unsigned char* bytes = static_cast<unsigned char*>(record);
-    uint32_t token;
-    std::memcpy(&token, bytes + HOSTSIDE_RECORD_TOKEN_AT, sizeof token);
-    const double value = Tables[TABLE].Serve(token);
-    std::memcpy(bytes + HOSTSIDE_RECORD_VALUE_AT, &value, sizeof value);
+    HostSide_AnswerLookup(record, Tables[TABLE].Serve);
 }
 static const HostSideLookupFunction LOOKUPS[HOSTSIDE_PANEL_TABLES] = {LookupVariable<0>, LookupVariable<1>};
-
-static void SetLookupSlot(void* table, HostSideLookupFunction lookup)
-{
-    std::memcpy(static_cast<unsigned char*>(table) + HOSTSIDE_LOOKUP_SLOT, &lookup, sizeof lookup);
-}
 
 void* HostSide_PanelServices(HostSideServeFunction serve)
 {
@@ -77,7 +77,7 @@ void* HostSide_PanelServices(HostSideServeFunction serve)
         if (Tables[i].Serve != nullptr && Tables[i].Serve != serve)
             continue;
         Tables[i].Serve = serve;
-        SetLookupSlot(Tables[i].Bytes, LOOKUPS[i]);
+        HostSide_SetLookupSlot(Tables[i].Bytes, LOOKUPS[i]);
         return Tables[i].Bytes;
     }
     return nullptr;
@@ -85,7 +85,7 @@ void* HostSide_PanelServices(HostSideServeFunction serve)
 
 void HostSide_ClearLookupSlot(void* table)
 {
-    SetLookupSlot(table, nullptr);
+    HostSide_SetLookupSlot(table, static_cast<HostSideLookupFunction>(nullptr));
 }
 
 // ---- Variables ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The host calls into a module and is called back with the callee-cleans convention of
 // 32-bit Windows; elsewhere (the native tests) there is only one convention.
@@ -95,6 +96,20 @@ void* HostSide_PanelServices(HostSideServeFunction serve);
 // Clears the slot of a table HostSide_PanelServices gave, as a host whose table lacks
 // LookupVariable.
 void HostSide_ClearLookupSlot(void* table);
+
+// What LookupVariable does with a record: reads its token and writes what `serve` gives for it
+// as the value. For a stand-in that runs the module's code in its own program, where the
+// lookup it installs must have the very type the module calls it through.
+void HostSide_AnswerLookup(void* record, HostSideServeFunction serve);
+
+// Puts `lookup` in the slot of a table HostSide_PanelServices gave, in place of the host
+// side's own LookupVariable (until the next HostSide_PanelServices).
+template <typename Lookup>
+void HostSide_SetLookupSlot(void* table, Lookup lookup)
+{
+    static_assert(sizeof lookup == sizeof(HostSideLookupFunction), "the slot holds one function pointer");
+    std::memcpy(static_cast<unsigned char*>(table) + HOSTSIDE_LOOKUP_SLOT, &lookup, sizeof lookup);
+}
 
 // ---- Variables ------------------------------------------------------------------------------
 
