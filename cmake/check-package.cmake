@@ -1,8 +1,10 @@
 # Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
-# checks what a user gets: Tailwisp.dll and README.txt, nothing else, the read-me telling
-# where the file goes and where the settings are kept, and the DLL stripped. The module file
-# tests then read the unpacked DLL.
-# Run with -DBUILD_DIR= -DCPACK= -DOBJDUMP= -DPACKAGE_FILE= -DUNPACKED_DIR=.
+# checks what a user gets: Tailwisp.dll, README.txt and LICENSE.txt, nothing else; the
+# read-me telling where the file goes, where the settings are kept, what the messages mean,
+# with every heading underlined to its length; the licence; the DLL stripped; and the one
+# version (VERSION) in the read-me, the About box and the README (the ZIP's name holds it). The module
+# file tests then read the unpacked DLL.
+# Run with -DBUILD_DIR= -DSOURCE_DIR= -DVERSION= -DCPACK= -DOBJDUMP= -DPACKAGE_FILE= -DUNPACKED_DIR=.
 get_filename_component(work ${UNPACKED_DIR} DIRECTORY)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${UNPACKED_DIR})
@@ -19,13 +21,16 @@ endif()
 
 file(GLOB_RECURSE files RELATIVE ${UNPACKED_DIR} ${UNPACKED_DIR}/*)
 list(SORT files)
-if(NOT files STREQUAL "README.txt;Tailwisp.dll")
-  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not README.txt and Tailwisp.dll")
+if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll")
+  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not LICENSE.txt, README.txt and Tailwisp.dll")
 endif()
+
 
 file(READ ${UNPACKED_DIR}/README.txt readme)
 foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seconds)" "Minimum distance"
-               "Flight Simulator\\8.0\\Tailwisp" "Uninstalling")
+               "Flight Simulator\\8.0\\Tailwisp" "Uninstalling" "Requirements" "FS window not found"
+               "Tailwisp: Unable to set hook" "counts as 0" "Changes" "${VERSION} (first release)" "LICENSE.txt"
+               "Tailwisp ${VERSION} - ")
   string(FIND "${readme}" "${needed}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "README.txt lacks '${needed}'")
@@ -38,6 +43,43 @@ if(NOT bytes MATCHES "^([0-9a-f][0-9a-f])*0d0a")
 endif()
 if(readme MATCHES "@[A-Z_]+@")
   message(FATAL_ERROR "README.txt holds an unreplaced placeholder")
+endif()
+
+# Each heading's underline (a line of = or -) is exactly as long as the line above it.
+string(REPLACE ";" "," readme_lines "${readme}")
+string(REPLACE "\n" ";" readme_lines "${readme_lines}")
+set(above "")
+foreach(line IN LISTS readme_lines)
+  if(line MATCHES "^(=+|-+)$")
+    string(LENGTH "${line}" underline)
+    string(LENGTH "${above}" heading)
+    if(NOT underline EQUAL heading)
+      message(FATAL_ERROR "README.txt: the underline of '${above}' has ${underline} characters, the heading ${heading}")
+    endif()
+  endif()
+  set(above "${line}")
+endforeach()
+
+file(READ ${UNPACKED_DIR}/LICENSE.txt licence)
+foreach(needed "MIT License" "to use, copy, modify" "WITHOUT WARRANTY")
+  string(FIND "${licence}" "${needed}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "LICENSE.txt lacks '${needed}'")
+  endif()
+endforeach()
+
+# The version everywhere else a user reads it: the About box, and the README's instructions,
+# which name the ZIP.
+file(READ ${SOURCE_DIR}/dialogs/resources/dialogs.rc dialogs)
+string(FIND "${dialogs}" "\\nVersion ${VERSION}\\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the About box does not show version ${VERSION}")
+endif()
+file(READ ${SOURCE_DIR}/README.md guide)
+string(REGEX MATCHALL "Tailwisp-[^ `]*-win32\\.zip" named "${guide}")
+list(REMOVE_DUPLICATES named)
+if(NOT named STREQUAL "${PACKAGE_FILE}")
+  message(FATAL_ERROR "README.md names '${named}', not ${PACKAGE_FILE}")
 endif()
 
 execute_process(COMMAND ${OBJDUMP} -f ${UNPACKED_DIR}/Tailwisp.dll OUTPUT_VARIABLE summary)

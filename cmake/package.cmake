@@ -1,17 +1,21 @@
-# The release a simmer installs: a versioned ZIP holding Tailwisp.dll (optimised, stripped)
-# and the user's read-me, built by the `package` target of the windows preset.
-if(NOT TARGET Tailwisp)
-  return()
-endif()
+# The release a simmer installs: a versioned ZIP holding Tailwisp.dll (optimised, stripped),
+# the user's read-me and the licence, built by the `package` target of the windows preset.
+# The version is the project's; the package test checks that the About box shows the same.
 
-# The read-me as Windows' Notepad of the simulator's era wants it: CRLF line ends.
+# The read-me and the licence as Windows' Notepad of the simulator's era wants them: CRLF
+# line ends, and a name that says the licence is text. The title's underline is as long as
+# the title with its version in it.
+set(README_TITLE "Tailwisp ${PROJECT_VERSION} - an automatic fly-by view for Microsoft Flight Simulator 2002")
+string(REGEX REPLACE "." "=" README_TITLE_UNDERLINE "${README_TITLE}")
 configure_file(${PROJECT_SOURCE_DIR}/package/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
                @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
 # Only the DLL goes to the user; its import library is for nobody.
 install(TARGETS Tailwisp RUNTIME DESTINATION . COMPONENT module
         ARCHIVE DESTINATION lib COMPONENT development EXCLUDE_FROM_ALL)
-install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION . COMPONENT module)
+install(FILES ${CMAKE_BINARY_DIR}/package/README.txt ${CMAKE_BINARY_DIR}/package/LICENSE.txt
+        DESTINATION . COMPONENT module)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Tailwisp)

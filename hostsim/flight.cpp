@@ -8,14 +8,6 @@
 
 static const double GRAVITY = 9.80665;  // metres per second squared, for the bank of a turn
 
-static double LegStart(const Scenario& scenario, int leg)
-{
-    double seconds = 0.0;
-    for (int i = 0; i < leg; ++i)
-        seconds += scenario.Legs[static_cast<size_t>(i)].Seconds;
-    return seconds;
-}
-
 static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
 {
     const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
@@ -65,10 +57,13 @@ void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds
         const ScenarioLeg& leg = scenario.Legs[static_cast<size_t>(current)];
         double step = seconds;
         if (state->Leg < legs) {
-            const double left = LegStart(scenario, current) + leg.Seconds - state->Seconds;
+            // The leg's start is carried along, not summed again: a step costs the same on
+            // the millionth leg as on the first.
+            const double left = state->LegStartSeconds + leg.Seconds - state->Seconds;
             if (left <= step) {
                 step = left > 0.0 ? left : 0.0;
                 Fly(state, leg, step);
+                state->LegStartSeconds += leg.Seconds;
                 ++state->Leg;
                 if (state->Leg < legs)
                     EnterLeg(state, scenario.Legs[static_cast<size_t>(state->Leg)]);

@@ -15,6 +15,7 @@ struct FlightState {
     double Bank;          // degrees, right wing down positive (from the rate of turn)
     double SpeedKnots;    // true airspeed
     int Leg;              // index of the leg being flown; Legs.size() once the flight is over
+    double LegStartSeconds = 0.0;  // when the leg being flown began: the legs before it, in seconds
 };
 
 // The aircraft at the start of the scenario, on its first leg.

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/earth.h"
+#include "hostsim/camera_view.h"
 #include "hostsim/flight.h"
+#include "hostsim/frame.h"
 #include "hostsim/host_side_win32.h"
 #include "hostsim/sim.h"
+#include "hostsim/image.h"
+#include "hostsim/map.h"
 #include "hostsim/options.h"
 #include "hostsim/plot.h"
-#include "hostsim/render.h"
 #include "hostsim/scenario.h"
 #include "hostsim/summary.h"
 #include "hostsim/trace.h"
@@ -31,9 +33,6 @@ static const WORD COMMAND_TOGGLE = 30720, COMMAND_CONFIGURE = 30721, COMMAND_ABO
 static const int MAP_SIZE = 480;
 static const int CAMERA_WIDTH = 480, CAMERA_HEIGHT = 300;
 static const int CLIENT_WIDTH = MAP_SIZE + CAMERA_WIDTH, CLIENT_HEIGHT = MAP_SIZE;
-// A headless frame: a smaller map beside the camera view.
-static const int FRAME_MAP_SIZE = 300;
-static const double FRAME_MAP_MIN_METRES = 600.0;
 
 // The host's own menu commands.
 enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA };
@@ -62,15 +61,7 @@ static std::string FramesFolder(void)
 
 static void WriteFrame(void)
 {
-    Image frame = Image_Make(FRAME_MAP_SIZE + CAMERA_WIDTH, CAMERA_HEIGHT);
-    Image map = Image_Make(FRAME_MAP_SIZE, FRAME_MAP_SIZE);
-    Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    // The map follows the aircraft, about 30 s of flight across, so that a pass fills it.
-    const double across = std::fmax(FRAME_MAP_MIN_METRES, SimAircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * 30.0);
-    Render_Map(&map, Flight, Map, SimAircraft, View, ViewWritten, across);
-    Render_Camera(&camera, Flight, SimAircraft, View, ViewWritten);
-    Image_Paste(&frame, map, 0, 0);
-    Image_Paste(&frame, camera, FRAME_MAP_SIZE, 0);
+    const Image frame = Frame_Compose(Flight, Map, SimAircraft, View, ViewWritten, Passes.Passes);
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%04d.ppm", ++FramesWritten);
     if (!Image_WritePpm(frame, FramesFolder() + name))
@@ -173,8 +164,8 @@ static void OnPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Render_Map(&map, Flight, Map, SimAircraft, View, ViewWritten);
-    Render_Camera(&camera, Flight, SimAircraft, View, ViewWritten);
+    Map_Draw(&map, Flight, Map, SimAircraft, View, ViewWritten);
+    CameraView_Draw(&camera, Flight, SimAircraft, View, ViewWritten);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
@@ -318,15 +309,7 @@ static bool Pump(void)
 
 static std::string SettingsTitle(void)
 {
-    std::string title = Flight.Name + ":";
-    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
-        long value = Scenario_Setting(Flight, s.Name);
-        for (const ScenarioSetting& set : Run.Sets)
-            if (set.Name == s.Name)
-                value = set.Value;
-        title += " " + std::string(s.Name + 5) + " " + std::to_string(value);  // without "FlyBy"
-    }
-    return title;
+    return Summary_SettingsLine(Flight, Run.Sets);
 }
 
 static int Headless(HWND window)

@@ -2,7 +2,9 @@
 #include "hostsim/options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 extern const char OPTIONS_USAGE[] =
     "Usage: hostsim [OPTIONS] [SCENARIO]\n"
@@ -12,7 +14,7 @@ extern const char OPTIONS_USAGE[] =
     "to this program) for them.\n"
     "\n"
     "Without --headless a window shows a map of the track with the viewpoint and its sight\n"
-    "line, and what the viewpoint sees; the module's menu is under Views > Tail&wisp.\n"
+    "line, and what the viewpoint sees; the module's menu is the Tailwisp pop-up under Views.\n"
     "\n"
     "  --headless           fly in simulated time, as fast as possible, and write\n"
     "                       OUT\\NAME.csv (trace), OUT\\NAME.svg (plot), OUT\\NAME-frames\\*.ppm\n"
@@ -22,17 +24,39 @@ extern const char OPTIONS_USAGE[] =
     "  --set NAME=VALUE     write a module setting to the registry before loading, after those\n"
     "                       of the scenario (FlyByActive, FlyByDuration, FlyByRelAltitude,\n"
     "                       FlyByMinDistance, FlyByCameraPlacement, FlyByTravelling)\n"
-    "  --seconds S          fly S seconds instead of the scenario's length\n"
-    "  --frame-every S      headless: one camera-view frame every S simulated seconds (0.25)\n"
-    "  --frames-for S       headless: frames for the first S seconds only (40; 0: none)\n"
+    "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario)\n"
+    "  --frame-every S      headless: one camera-view frame every S simulated seconds,\n"
+    "                       0.05 to 3600 (0.25)\n"
+    "  --frames-for S       headless: frames for the first S seconds only, 0 to 86400\n"
+    "                       (40; 0: none)\n"
     "  --choose ITEM        interactive: choose a module command after --after seconds, as\n"
     "                       the menu does: toggle, configure or about\n"
-    "  --open-menu          interactive: open Views > Tail&wisp after --after seconds\n"
-    "  --after S            (1.5)\n"
-    "  --quit-after S       interactive: end the program after S seconds, whatever is open\n"
+    "  --open-menu          interactive: open the Tailwisp pop-up after --after seconds\n"
+    "  --after S            0 to 3600 (1.5)\n"
+    "  --quit-after S       interactive: end the program after S seconds, whatever is open,\n"
+    "                       0 to 86400 (0: never)\n"
     "  --screenshot FILE    interactive: just before --quit-after ends it, save the screen\n"
     "                       around the window (menus and dialogs included) as a PPM file\n"
     "  --help               this text\n";
+
+namespace {
+// The options that take seconds, and the range each accepts (stated in OPTIONS_USAGE too).
+struct SecondsOption {
+    const char* Name;
+    double Options::*Field;
+    double Low, High;  // seconds, both allowed
+};
+}
+static const double DAY_SECONDS = 86400.0;
+static const double HOUR_SECONDS = 3600.0;
+static const double MAX_RUN_SECONDS = DAY_SECONDS;  // what a run may fly
+static const SecondsOption SECONDS_OPTIONS[] = {
+    {"--seconds", &Options::Seconds, 0.0, MAX_RUN_SECONDS},
+    {"--frame-every", &Options::FrameEvery, 0.05, HOUR_SECONDS},
+    {"--frames-for", &Options::FramesFor, 0.0, DAY_SECONDS},
+    {"--after", &Options::After, 0.0, HOUR_SECONDS},
+    {"--quit-after", &Options::QuitAfter, 0.0, DAY_SECONDS},
+};
 
 static bool Fail(std::string* problem, const std::string& text)
 {
@@ -40,11 +64,20 @@ static bool Fail(std::string* problem, const std::string& text)
     return false;
 }
 
-static bool Number(const char* text, double* value)
+// A decimal number within [low, high], the whole text and nothing else.
+static bool Seconds(const char* text, double low, double high, double* value)
 {
     char* end = nullptr;
     *value = std::strtod(text, &end);
-    return end != text && *end == '\0' && std::isfinite(*value) && *value >= 0.0;
+    return end != text && *end == '\0' && std::isfinite(*value) && *value >= low && *value <= high;
+}
+
+static const SecondsOption* FindSecondsOption(const std::string& name)
+{
+    for (const SecondsOption& option : SECONDS_OPTIONS)
+        if (name == option.Name)
+            return &option;
+    return nullptr;
 }
 
 static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::string* error)
@@ -62,7 +95,6 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        double value = 0.0;
         if (arg == "--help" || arg == "-h" || arg == "/?") {
             *help = true;
             return true;
@@ -86,13 +118,15 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             o->Choose = argv[++i];
             if (o->Choose != "toggle" && o->Choose != "configure" && o->Choose != "about")
                 return Fail(problem, "--choose " + o->Choose + ": expected toggle, configure or about");
-        } else if ((arg == "--seconds" || arg == "--frame-every" || arg == "--frames-for" || arg == "--after" ||
-                    arg == "--quit-after") && hasValue) {
-            if (!Number(argv[++i], &value))
-                return Fail(problem, arg + " " + argv[i] + ": expected a number of seconds");
-            double* target = arg == "--seconds" ? &o->Seconds : arg == "--frame-every" ? &o->FrameEvery
-                           : arg == "--frames-for" ? &o->FramesFor : arg == "--after" ? &o->After : &o->QuitAfter;
-            *target = value;
+        } else if (const SecondsOption* option = FindSecondsOption(arg); option != nullptr && hasValue) {
+            double value = 0.0;
+            if (!Seconds(argv[++i], option->Low, option->High, &value)) {
+                std::ostringstream text;
+                text << arg << " " << Scenario_Shown(argv[i]) << ": expected a number of seconds from " << option->Low
+                     << " to " << option->High;
+                return Fail(problem, text.str());
+            }
+            o->*option->Field = value;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Fail(problem, "unknown option " + arg + ", or it lacks its value (see --help)");
         } else if (o->ScenarioPath.empty()) {
@@ -101,7 +135,16 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             return Fail(problem, "one scenario only (" + o->ScenarioPath + " and " + arg + " given)");
         }
     }
-    if (o->FrameEvery <= 0.0)
-        o->FrameEvery = 0.25;
     return true;
+}
+
+bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem)
+{
+    *seconds = options.Seconds > 0.0 ? options.Seconds : scenarioSeconds;
+    if (*seconds <= MAX_RUN_SECONDS)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof text, "the scenario lasts %.0f s, more than a run may fly (%.0f s): give --seconds",
+                  scenarioSeconds, MAX_RUN_SECONDS);
+    return Fail(problem, text);
 }

@@ -32,4 +32,9 @@ struct Options {
 // checked). False, with *problem saying what is wrong, for a line that cannot be run.
 bool Options_Parse(int argc, const char* const* argv, Options* options, bool* help, std::string* problem);
 
+// The seconds a run flies: --seconds, or with 0 the whole scenario (`scenarioSeconds`).
+// False, with *problem saying what to do, for a whole scenario longer than --seconds may
+// be: a run keeps every tick in memory.
+bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem);
+
 #endif

@@ -1,4 +1,5 @@
-// The SVG plot of a run.
+// The SVG plot of a run: each view with its scale, the top view with a north arrow, the
+// side view with labelled axes, and one legend of swatches for both.
 #include "hostsim/plot.h"
 
 #include <algorithm>
@@ -13,8 +14,20 @@ static const double MARGIN = 50.0;
 static const double TOP_HEIGHT = 560.0;   // the top view's drawing area
 static const double SIDE_TOP = 680.0;     // where the side view starts
 static const double SIDE_HEIGHT = 180.0;
-static const double HEIGHT = 910.0;
+static const double LEGEND_TOP = 905.0;   // the first row of the legend
+static const double LEGEND_ROW = 20.0;
+static const double HEIGHT = 960.0;
 static const size_t MAX_TRACK_POINTS = 2000;  // per polyline; longer traces are thinned
+static const double CLOSEST_RING = 5.0;       // pixels: marks the closest approach at any scale
+static const int AXIS_TICKS = 8;              // at most, per axis of the side view
+static const size_t TITLE_LINE = 100;         // characters of the title on one line
+static const double ANTIMERIDIAN = 180.0;     // degrees of longitude
+
+// The colours, one per thing shown in both views and the legend.
+static const char TRACK_COLOUR[] = "#1f4e9c";
+static const char VIEW_COLOUR[] = "#c0392b";
+static const char SIGHT_COLOUR[] = "#e0a000";
+static const char MERIDIAN_COLOUR[] = "#7a7a7a";
 
 namespace {
 struct Frame {
@@ -41,8 +54,8 @@ static Frame TopFrame(const std::vector<TraceRow>& rows)
     Frame f = {};
     f.OriginLatitude = rows.front().AircraftLatitude;
     f.OriginLongitude = rows.front().AircraftLongitude;
-    f.MinEast = f.MinNorth = INFINITY;
-    f.MaxEast = f.MaxNorth = -INFINITY;
+    f.MinEast = f.MinNorth = HUGE_VAL;
+    f.MaxEast = f.MaxNorth = -HUGE_VAL;
     auto extend = [&f](const EastNorth& p) {
         f.MinEast = std::min(f.MinEast, p.East);
         f.MaxEast = std::max(f.MaxEast, p.East);
@@ -76,20 +89,76 @@ static void Polyline(FILE* out, const std::vector<double>& xs, const std::vector
     std::fprintf(out, "\"/>\n");
 }
 
+// The largest of 1, 2 or 5 times a power of ten that is at most `wanted` (> 0).
+static double RoundDown(double wanted)
+{
+    double step = std::pow(10.0, std::floor(std::log10(wanted)));
+    if (step * 5 <= wanted)
+        step *= 5;
+    else if (step * 2 <= wanted)
+        step *= 2;
+    return step;
+}
+
+// The smallest step of 1, 2 or 5 times a power of ten that cuts `span` (> 0) into at most
+// `count` parts.
+static double TickStep(double span, int count)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(span / count)));
+    for (double mantissa : {1.0, 2.0, 5.0})
+        if (span / (mantissa * power) <= count)
+            return mantissa * power;
+    return 10.0 * power;
+}
+
 // A scale bar of a round length in the top view's lower left corner.
 static void ScaleBar(FILE* out, const Frame& f)
 {
-    const double wanted = 150.0 / f.Scale;  // metres in about 150 pixels
-    double bar = std::pow(10.0, std::floor(std::log10(wanted)));
-    if (bar * 5 <= wanted)
-        bar *= 5;
-    else if (bar * 2 <= wanted)
-        bar *= 2;
+    const double bar = RoundDown(150.0 / f.Scale);  // metres in about 150 pixels
     const double y = MARGIN + TOP_HEIGHT + 5.0;
+    std::fprintf(out, "<g id=\"scale-bar\">\n");
     std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#333\" stroke-width=\"3\"/>\n",
                  MARGIN, y, MARGIN + bar * f.Scale, y);
     std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\">%g %s</text>\n", MARGIN, y + 16.0,
                  bar >= 1000 ? bar / 1000 : bar, bar >= 1000 ? "km" : "m");
+    std::fprintf(out, "</g>\n");
+}
+
+// An arrow pointing up, the map's north, in the top view's upper right corner.
+static void NorthArrow(FILE* out)
+{
+    const double x = WIDTH - MARGIN - 12.0, tip = MARGIN + 30.0, tail = tip + 40.0;
+    std::fprintf(out, "<g id=\"north-arrow\" stroke=\"#333\" fill=\"#333\">\n");
+    std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke-width=\"2\"/>\n", x, tail, x, tip + 8.0);
+    std::fprintf(out, "<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f\"/>\n", x, tip, x - 6.0, tip + 12.0, x + 6.0, tip + 12.0);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"14\" font-weight=\"bold\" text-anchor=\"middle\" "
+                      "stroke=\"none\">N</text>\n", x, tip - 4.0);
+    std::fprintf(out, "</g>\n");
+}
+
+// The first tick at which the aircraft's longitude jumps by more than half a turn, the
+// crossing of the antimeridian; rows.size() when it never crosses.
+static size_t AntimeridianCrossing(const std::vector<TraceRow>& rows)
+{
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (std::fabs(rows[i].AircraftLongitude - rows[i - 1].AircraftLongitude) > ANTIMERIDIAN)
+            return i;
+    return rows.size();
+}
+
+// The 180 degree meridian across the top view, and when the aircraft crossed it. Over the
+// few kilometres of a plot the meridian runs straight north and south.
+static void Antimeridian(FILE* out, const Frame& f, const TraceRow& crossing)
+{
+    double x, y;
+    ToPixels(f, Local(f, crossing.AircraftLatitude, ANTIMERIDIAN), &x, &y);
+    const double top = MARGIN + 20.0, bottom = MARGIN + TOP_HEIGHT;
+    std::fprintf(out, "<g id=\"antimeridian\">\n");
+    std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
+                      "stroke-dasharray=\"6 4\"/>\n", x, top + 16.0, x, bottom, MERIDIAN_COLOUR);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\" text-anchor=\"middle\">180&#176; "
+                      "(antimeridian), crossed at %.1f s</text>\n", x, top + 10.0, MERIDIAN_COLOUR, crossing.Seconds);
+    std::fprintf(out, "</g>\n");
 }
 
 static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vector<PassSummary>& passes)
@@ -105,10 +174,13 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
         xs.push_back(x);
         ys.push_back(y);
     }
-    Polyline(out, xs, ys, "stroke=\"#1f4e9c\" stroke-width=\"1.5\"");
+    const std::string trackStyle = std::string("stroke=\"") + TRACK_COLOUR + "\" stroke-width=\"1.5\"";
+    Polyline(out, xs, ys, trackStyle.c_str());
 
-    // Sight lines at each pass's closest approach, then the viewpoints with their numbers.
+    // Sight lines at each pass's closest approach. A line of 25 m is a pixel or two on a map
+    // of kilometres, so a ring of fixed size and the distance mark where it is.
     size_t at = 0;
+    std::fprintf(out, "<g id=\"sight-lines\" stroke=\"%s\" font-size=\"10\">\n", SIGHT_COLOUR);
     for (const PassSummary& pass : passes) {
         while (at < rows.size() && rows[at].Seconds < pass.ClosestSeconds)
             ++at;
@@ -117,17 +189,21 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
         double ax, ay, vx, vy;
         ToPixels(f, Local(f, rows[at].AircraftLatitude, rows[at].AircraftLongitude), &ax, &ay);
         ToPixels(f, Local(f, rows[at].View.Latitude, rows[at].View.Longitude), &vx, &vy);
-        std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#e0a000\" stroke-width=\"1\"/>\n",
-                     ax, ay, vx, vy);
+        std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke-width=\"1.5\"/>\n", ax, ay, vx, vy);
+        std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke-width=\"1.5\"/>\n", ax, ay,
+                     CLOSEST_RING);
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\" stroke=\"none\">%.0f m</text>\n", ax + CLOSEST_RING + 2.0,
+                     ay + CLOSEST_RING + 8.0, SIGHT_COLOUR, pass.ClosestMetres);
     }
+    std::fprintf(out, "</g>\n");
     for (const TraceRow& row : rows) {
         if (!row.PassStart)
             continue;
         double x, y;
         ToPixels(f, Local(f, row.View.Latitude, row.View.Longitude), &x, &y);
-        std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"#c0392b\"/>\n", x, y);
-        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#c0392b\">%d</text>\n", x + 5, y - 4,
-                     row.Pass);
+        std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x, y, VIEW_COLOUR);
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">%d</text>\n", x + 5, y - 4,
+                     VIEW_COLOUR, row.Pass);
     }
     // The travelling viewpoint's own path, where it moves within a pass.
     for (size_t i = 0; i < rows.size(); i += stride) {
@@ -140,17 +216,46 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     }
     std::fprintf(out, "<g opacity=\"0.5\">\n");
     for (size_t i = 0; i < vxs.size(); ++i)
-        std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1\" fill=\"#c0392b\"/>\n", vxs[i], vys[i]);
+        std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1\" fill=\"%s\"/>\n", vxs[i], vys[i], VIEW_COLOUR);
     std::fprintf(out, "</g>\n");
     double sx, sy;
     ToPixels(f, EastNorth{0.0, 0.0}, &sx, &sy);
-    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"#1f4e9c\">start</text>\n", sx + 5, sy + 12);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">start</text>\n", sx + 5, sy + 12,
+                 TRACK_COLOUR);
+    const size_t crossing = AntimeridianCrossing(rows);
+    if (crossing < rows.size())
+        Antimeridian(out, f, rows[crossing]);
     ScaleBar(out, f);
+    NorthArrow(out);
+}
+
+// Ticks at round values along one axis of the side view: a grid line and a label with its
+// unit for each. `place` turns a value into the pixel along the axis.
+template <typename Place>
+static void Ticks(FILE* out, bool vertical, double low, double high, const char* unit, Place place)
+{
+    const double step = TickStep(high - low, AXIS_TICKS);
+    const double areaWidth = WIDTH - 2 * MARGIN;
+    for (double value = std::ceil(low / step) * step; value <= high + step * 1e-9; value += step) {
+        const double at = place(value);
+        const double shown = std::fabs(value) < step * 1e-9 ? 0.0 : value;  // no "-0"
+        if (vertical) {
+            std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", MARGIN, at,
+                         MARGIN + areaWidth, at);
+            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\">%g %s</text>\n",
+                         MARGIN - 4.0, at + 4.0, shown, unit);
+        } else {
+            std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", at, SIDE_TOP, at,
+                         SIDE_TOP + SIDE_HEIGHT);
+            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"middle\">%g %s</text>\n", at,
+                         SIDE_TOP + SIDE_HEIGHT + 14.0, shown, unit);
+        }
+    }
 }
 
 static void SideView(FILE* out, const std::vector<TraceRow>& rows)
 {
-    double low = INFINITY, high = -INFINITY;
+    double low = HUGE_VAL, high = -HUGE_VAL;
     for (const TraceRow& row : rows) {
         low = std::min(low, row.AircraftAltitude);
         high = std::max(high, row.AircraftAltitude);
@@ -171,6 +276,10 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
 
     std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"14\" font-weight=\"bold\">Side view: altitude over time</text>\n",
                  MARGIN, SIDE_TOP - 15);
+    std::fprintf(out, "<g id=\"side-axes\">\n");
+    Ticks(out, true, low, high, "m", y);
+    Ticks(out, false, 0.0, seconds, "s", x);
+    std::fprintf(out, "</g>\n");
     std::fprintf(out, "<rect x=\"%.0f\" y=\"%.0f\" width=\"%.0f\" height=\"%.0f\" fill=\"none\" stroke=\"#999\"/>\n",
                  MARGIN, SIDE_TOP, areaWidth, SIDE_HEIGHT);
     const size_t stride = Stride(rows.size());
@@ -183,16 +292,41 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
             vys.push_back(y(rows[i].View.Altitude));
         }
     }
-    Polyline(out, vxs, vys, "stroke=\"#c0392b\" stroke-width=\"1\"");
-    Polyline(out, axs, ays, "stroke=\"#1f4e9c\" stroke-width=\"1.5\"");
-    std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\">%.0f m</text>\n", 4.0, SIDE_TOP + 10, high);
-    std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\">%.0f m</text>\n", 4.0, SIDE_TOP + SIDE_HEIGHT, low);
-    std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\">0 s</text>\n", MARGIN, SIDE_TOP + SIDE_HEIGHT + 14);
-    std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\" text-anchor=\"end\">%.0f s</text>\n",
-                 MARGIN + areaWidth, SIDE_TOP + SIDE_HEIGHT + 14, seconds);
-    std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"12\"><tspan fill=\"#1f4e9c\">aircraft</tspan>"
-                      "  <tspan fill=\"#c0392b\">viewpoint</tspan>  <tspan fill=\"#e0a000\">sight line at the closest approach</tspan></text>\n",
-                 MARGIN, HEIGHT - 12.0);
+    const std::string viewStyle = std::string("stroke=\"") + VIEW_COLOUR + "\" stroke-width=\"1\"";
+    const std::string trackStyle = std::string("stroke=\"") + TRACK_COLOUR + "\" stroke-width=\"1.5\"";
+    Polyline(out, vxs, vys, viewStyle.c_str());
+    Polyline(out, axs, ays, trackStyle.c_str());
+}
+
+// What each mark of both views means: a swatch drawn as in the views, and its label.
+static void Legend(FILE* out, bool crossesAntimeridian)
+{
+    const double x = MARGIN, column = (WIDTH - 2 * MARGIN) / 2.0;
+    auto label = [&](int row, int col, const char* text) {
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\">%s</text>\n", x + col * column + 30.0,
+                     LEGEND_TOP + row * LEGEND_ROW + 4.0, text);
+    };
+    auto line = [&](int row, int col, const char* colour, const char* extra) {
+        const double y = LEGEND_TOP + row * LEGEND_ROW;
+        std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"%s/>\n",
+                     x + col * column, y, x + col * column + 22.0, y, colour, extra);
+    };
+    std::fprintf(out, "<g id=\"legend\">\n");
+    line(0, 0, TRACK_COLOUR, "");
+    label(0, 0, "aircraft: track (top), altitude (side)");
+    std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x + column + 11.0, LEGEND_TOP, VIEW_COLOUR);
+    label(0, 1, "viewpoint at the start of pass N (the number)");
+    line(1, 0, VIEW_COLOUR, "");
+    label(1, 0, "viewpoint: altitude (side); faint dots: where it moved");
+    line(1, 1, SIGHT_COLOUR, "");
+    std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+                 x + column, LEGEND_TOP + LEGEND_ROW, CLOSEST_RING, SIGHT_COLOUR);
+    label(1, 1, "sight line at the closest approach, its distance");
+    if (crossesAntimeridian) {
+        line(2, 0, MERIDIAN_COLOUR, " stroke-dasharray=\"6 4\"");
+        label(2, 0, "the antimeridian, 180&#176; of longitude");
+    }
+    std::fprintf(out, "</g>\n");
 }
 
 // The text of a title, safe inside SVG markup.
@@ -223,9 +357,16 @@ bool Plot_Write(const std::string& path, const std::string& title, const std::ve
     std::fprintf(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                       "font-family=\"sans-serif\">\n", WIDTH, HEIGHT, WIDTH, HEIGHT);
     std::fprintf(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
-    std::fprintf(out, "<text x=\"%.0f\" y=\"24\" font-size=\"16\">%s</text>\n", MARGIN, Escaped(title).c_str());
+    // A long title is broken after the last comma that fits a line.
+    const size_t comma = title.size() > TITLE_LINE ? title.rfind(", ", TITLE_LINE) : std::string::npos;
+    const std::string first = comma == std::string::npos ? title : title.substr(0, comma + 1);
+    const std::string second = comma == std::string::npos ? "" : title.substr(comma + 2);
+    std::fprintf(out, "<text x=\"%.0f\" y=\"18\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(first).c_str());
+    if (!second.empty())
+        std::fprintf(out, "<text x=\"%.0f\" y=\"33\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(second).c_str());
     TopView(out, rows, passes);
     SideView(out, rows);
+    Legend(out, AntimeridianCrossing(rows) < rows.size());
     std::fprintf(out, "</svg>\n");
     return std::fclose(out) == 0;
 }

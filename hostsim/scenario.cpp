@@ -6,16 +6,21 @@
 //   span METRES                      wingspan of the drawn aircraft
 //   runway LAT LON HEADING LENGTH WIDTH
 //   setting NAME VALUE               one of the module's six settings, an integer
-//   leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]
+//   leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]   each option at most once
+//
+// The legs together last at most MAX_SCENARIO_SECONDS. Words quoted in a message are shown
+// with their unprintable bytes escaped, so a binary file cannot upset the terminal.
 #include "hostsim/scenario.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "hostsim/earth.h"
 
@@ -24,6 +29,9 @@ static const double MAX_TURN_DEGREES = 30.0;    // per second
 static const double MAX_CLIMB_METRES = 100.0;   // per second
 static const double MAX_ALTITUDE_METRES = 30000.0;
 static const double MAX_LEG_SECONDS = 86400.0;
+// A whole scenario, about 116 days: its 55 ms ticks still fit a 32-bit count.
+static const double MAX_SCENARIO_SECONDS = 1.0e7;
+static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 static const double DEFAULT_SPAN_METRES = 11.0;
 static const double DEGREES_PER_RADIAN = 57.29577951308232;
 
@@ -32,16 +40,32 @@ struct Line {
     std::vector<std::string> Words;
     int Number;
 };
+
+// What the lines read so far add up to.
+struct Progress {
+    bool Started;        // a valid "start" line was read
+    double LegSeconds;   // the legs' total so far
+};
 }
 
-static std::vector<std::string> Split(const std::string& text)
+static bool IsSpace(char c)
 {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        words.push_back(word);
-    return words;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The words of [begin, end) into *words, reusing its storage from line to line.
+static void Split(const char* begin, const char* end, std::vector<std::string>* words)
+{
+    words->clear();
+    while (begin != end) {
+        while (begin != end && IsSpace(*begin))
+            ++begin;
+        const char* word = begin;
+        while (begin != end && !IsSpace(*begin))
+            ++begin;
+        if (begin != word)
+            words->emplace_back(word, begin);
+    }
 }
 
 // A finite decimal number, the whole word and nothing else.
@@ -71,6 +95,27 @@ static bool ToInteger(const std::string& word, long* value)
     return true;
 }
 
+std::string Scenario_Shown(const std::string& word)
+{
+    static const char HEX[] = "0123456789abcdef";
+    std::string shown;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (i == MAX_SHOWN_BYTES) {
+            shown += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            shown += "\\x";
+            shown += HEX[c >> 4];
+            shown += HEX[c & 0xF];
+        }
+    }
+    return shown;
+}
+
 namespace {
 // Reads the numbered fields of one line and remembers the first thing wrong with it.
 class Reader {
@@ -88,7 +133,7 @@ public:
     bool Number(size_t at, const char* what, double low, double high, double* value)
     {
         if (!ToNumber(line_.Words[at], value))
-            return Fail(std::string(what) + " \"" + line_.Words[at] + "\" is not a number");
+            return Fail(std::string(what) + " \"" + Scenario_Shown(line_.Words[at]) + "\" is not a number");
         if (*value < low || *value > high) {
             std::ostringstream text;
             text << what << " " << line_.Words[at] << " is outside " << low << ".." << high;
@@ -137,13 +182,13 @@ bool Scenario_ParseSetting(const std::string& name, const std::string& value, Sc
     for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
         known = known || name == candidate.Name;
     if (!known) {
-        *error = "unknown setting \"" + name + "\" (FlyByActive, FlyByDuration, FlyByRelAltitude, "
+        *error = "unknown setting \"" + Scenario_Shown(name) + "\" (FlyByActive, FlyByDuration, FlyByRelAltitude, "
                  "FlyByMinDistance, FlyByCameraPlacement or FlyByTravelling)";
         return false;
     }
     setting->Name = name;
     if (!ToInteger(value, &setting->Value)) {
-        *error = "value \"" + value + "\" of " + name + " is not a 32-bit integer";
+        *error = "value \"" + Scenario_Shown(value) + "\" of " + name + " is not a 32-bit integer";
         return false;
     }
     return true;
@@ -161,7 +206,7 @@ static bool ParseSetting(const Line& line, Reader& r, Scenario* s)
     return true;
 }
 
-static bool ParseLeg(const Line& line, Reader& r, Scenario* s)
+static bool ParseLeg(const Line& line, Reader& r, Scenario* s, Progress* progress)
 {
     static const char* usage = "leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]";
     ScenarioLeg leg = {};
@@ -170,37 +215,50 @@ static bool ParseLeg(const Line& line, Reader& r, Scenario* s)
     if (!r.Number(1, "duration", 0.001, MAX_LEG_SECONDS, &leg.Seconds) ||
         !r.Number(3, "speed", 0.0, MAX_SPEED_KNOTS, &leg.SpeedKnots))
         return false;
+    bool turnGiven = false, climbGiven = false;
     for (size_t at = 4; at < line.Words.size(); at += 2) {
         const std::string& key = line.Words[at];
+        bool* given = key == "turn" ? &turnGiven : key == "climb" ? &climbGiven : key == "pitch" ? &leg.PitchGiven : nullptr;
+        if (given != nullptr && *given)
+            return r.Fail("\"" + key + "\" given twice on one leg");
         bool ok;
         if (key == "turn")
             ok = r.Number(at + 1, "turn rate", -MAX_TURN_DEGREES, MAX_TURN_DEGREES, &leg.TurnDegrees);
         else if (key == "climb")
             ok = r.Number(at + 1, "climb rate", -MAX_CLIMB_METRES, MAX_CLIMB_METRES, &leg.ClimbMetres);
-        else if (key == "pitch") {
+        else if (key == "pitch")
             ok = r.Number(at + 1, "pitch", -60.0, 60.0, &leg.PitchDegrees);
-            leg.PitchGiven = true;
-        } else
-            ok = r.Fail("unknown leg option \"" + key + "\" (turn, climb or pitch)");
+        else
+            ok = r.Fail("unknown leg option \"" + Scenario_Shown(key) + "\" (turn, climb or pitch)");
         if (!ok)
             return false;
+        if (given != nullptr)
+            *given = true;
     }
     const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
     if (std::fabs(leg.ClimbMetres) > metresPerSecond && leg.ClimbMetres != 0.0)
         return r.Fail("climb rate is faster than the speed");
     if (!leg.PitchGiven && metresPerSecond > 0.0)
         leg.PitchDegrees = std::asin(leg.ClimbMetres / metresPerSecond) * DEGREES_PER_RADIAN;
+    const double seconds = progress->LegSeconds + leg.Seconds;
+    if (seconds > MAX_SCENARIO_SECONDS) {
+        char text[128];
+        std::snprintf(text, sizeof text, "the legs so far last %.0f s, more than a scenario may (%.0f s)", seconds,
+                      MAX_SCENARIO_SECONDS);
+        return r.Fail(text);
+    }
+    progress->LegSeconds = seconds;
     s->Legs.push_back(leg);
     return true;
 }
 
-static bool ParseLine(const Line& line, Scenario* s, bool* started, std::string* problem)
+static bool ParseLine(const Line& line, Scenario* s, Progress* progress, std::string* problem)
 {
     Reader r(line, problem);
     const std::string& keyword = line.Words[0];
     if (keyword == "start") {
-        *started = ParseStart(r, s);
-        return *started;
+        progress->Started = ParseStart(r, s);
+        return progress->Started;
     }
     if (keyword == "ground")
         return r.Count(2, "ground ELEVATION") && r.Number(1, "elevation", -500.0, 9000.0, &s->GroundMetres);
@@ -211,8 +269,8 @@ static bool ParseLine(const Line& line, Scenario* s, bool* started, std::string*
     if (keyword == "setting")
         return ParseSetting(line, r, s);
     if (keyword == "leg")
-        return ParseLeg(line, r, s);
-    return r.Fail("unknown keyword \"" + keyword + "\" (start, ground, span, runway, setting or leg)");
+        return ParseLeg(line, r, s, progress);
+    return r.Fail("unknown keyword \"" + Scenario_Shown(keyword) + "\" (start, ground, span, runway, setting or leg)");
 }
 
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
@@ -220,28 +278,35 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
     *scenario = Scenario();
     scenario->SpanMetres = DEFAULT_SPAN_METRES;
     scenario->Name = source;
-    bool started = false;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        const size_t hash = raw.find('#');
-        Line line{Split(raw.substr(0, hash)), number};
+    if (text.empty()) {
+        *error = source + ": the file is empty";
+        return false;
+    }
+    Progress progress = {false, 0.0};
+    Line line{{}, 0};
+    const char* const last = text.data() + text.size();
+    for (const char* at = text.data(); at != last;) {
+        const char* end = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(last - at)));
+        if (end == nullptr)
+            end = last;
+        const char* hash = static_cast<const char*>(std::memchr(at, '#', static_cast<size_t>(end - at)));
+        ++line.Number;
+        Split(at, hash != nullptr ? hash : end, &line.Words);
+        at = end == last ? last : end + 1;
         if (line.Words.empty())
             continue;
         std::string problem;
-        if (!ParseLine(line, scenario, &started, &problem)) {
-            *error = source + ":" + std::to_string(number) + ": " + problem;
+        if (!ParseLine(line, scenario, &progress, &problem)) {
+            *error = source + ":" + std::to_string(line.Number) + ": " + problem;
             return false;
         }
     }
-    if (!started) {
-        *error = source + ":" + std::to_string(number) + ": no \"start\" line";
+    if (!progress.Started) {
+        *error = source + ":" + std::to_string(line.Number) + ": no \"start\" line";
         return false;
     }
     if (scenario->Legs.empty()) {
-        *error = source + ":" + std::to_string(number) + ": no \"leg\" line";
+        *error = source + ":" + std::to_string(line.Number) + ": no \"leg\" line";
         return false;
     }
     return true;
@@ -259,6 +324,21 @@ static std::string BaseName(const std::string& path)
 
 bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error)
 {
+    // What the path names, told apart before opening: a folder opens on some systems and
+    // fails with "permission denied" on others.
+    struct stat about;
+    if (stat(path.c_str(), &about) != 0) {
+        *error = path + (errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
+        return false;
+    }
+    if ((about.st_mode & S_IFMT) == S_IFDIR) {
+        *error = path + ": a folder, not a scenario file";
+        return false;
+    }
+    if (about.st_size == 0) {
+        *error = path + ": the file is empty";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         *error = path + ": cannot open: " + std::strerror(errno);

@@ -41,11 +41,13 @@ struct Scenario {
     std::vector<ScenarioSetting> Settings;
 };
 
-// Parses a scenario's text. On failure returns false and sets *error to
-// "<source>:<line>: <what is wrong>"; *scenario is then unspecified.
+// Parses a scenario's text, in time proportional to its length. On failure returns false and
+// sets *error to "<source>:<line>: <what is wrong>" ("<source>: the file is empty" for no
+// text); *scenario is then unspecified.
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
 
-// Reads and parses the file at path; the scenario's name is the file's base name.
+// Reads and parses the file at path; the scenario's name is the file's base name. A missing
+// file, a folder and an empty file are each reported as such.
 bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
 
 // Total flying time of all legs, seconds.
@@ -66,6 +68,10 @@ static const SettingName SCENARIO_SETTING_NAMES[] = {
 // the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
 bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
                            std::string* error);
+
+// A word as a message quotes it: printable ASCII as it is, every other byte (and the
+// backslash) as \xNN, cut after 24 bytes with "...".
+std::string Scenario_Shown(const std::string& word);
 
 // The value a scenario (or, failing that, the module's default) gives the named setting.
 long Scenario_Setting(const Scenario& scenario, const char* name);

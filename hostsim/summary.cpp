@@ -2,10 +2,11 @@
 #include "hostsim/summary.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "hostsim/earth.h"
 
-static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
+static const double METRES_PER_FOOT = 0.3048;
 
 double Summary_Distance(double latitudeA, double longitudeA, double latitudeB, double longitudeB)
 {
@@ -28,9 +29,9 @@ static PassSummary StartSummary(const TraceRow& row)
     pass.SpeedKnots = row.SpeedKnots;
     // Along the track: the module's lead distance (times the cosine of the pitch).
     const EastNorth toView = Earth_Offset(row.AircraftLatitude, row.AircraftLongitude, row.View.Latitude, row.View.Longitude);
-    const double h = row.Heading * RADIANS_PER_DEGREE;
+    const double h = row.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     pass.LeadMetres = toView.East * std::sin(h) + toView.North * std::cos(h);
-    pass.ClosestMetres = INFINITY;
+    pass.ClosestMetres = HUGE_VAL;
     return pass;
 }
 
@@ -46,7 +47,7 @@ static void Observe(PassSummary* pass, const TraceRow& start, const TraceRow& ro
     pass->ClosestSeconds = row.Seconds;
     pass->HeightMetres = row.View.Altitude - row.AircraftAltitude;
     // The track's right-hand side points along (cos h, -sin h) in east and north.
-    const double h = row.Heading * RADIANS_PER_DEGREE;
+    const double h = row.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     const double right = toView.East * std::cos(h) - toView.North * std::sin(h);
     pass->Side = right > 0.0 ? +1 : right < 0.0 ? -1 : 0;
 }
@@ -71,12 +72,56 @@ std::vector<PassSummary> Summary_Passes(const std::vector<TraceRow>& rows)
 
 void Summary_Print(FILE* file, const std::vector<PassSummary>& passes)
 {
-    std::fprintf(file, "%5s %9s %7s %9s %10s %7s %6s %9s %7s\n", "pass", "start s", "speed", "ahead m",
-                 "closest m", "at s", "side", "height m", "turn");
+    std::fprintf(file, "%5s %9s %8s %9s %10s %7s %6s %9s %8s\n", "pass", "start s", "speed kt", "ahead m",
+                 "closest m", "at s", "side", "height m", "turn deg");
     for (const PassSummary& p : passes) {
-        std::fprintf(file, "%5d %9.2f %7.1f %9.1f %10.1f %7.2f %6s %+9.1f %6.0f%s\n", p.Number, p.StartSeconds,
+        std::fprintf(file, "%5d %9.2f %8.1f %9.1f %10.1f %7.2f %6s %+9.1f %8.0f%s\n", p.Number, p.StartSeconds,
                      p.SpeedKnots, p.LeadMetres, p.ClosestMetres, p.ClosestSeconds - p.StartSeconds,
                      p.Side > 0 ? "right" : p.Side < 0 ? "left" : "on", p.HeightMetres, p.TurnDegrees,
                      p.Complete ? "" : "  (cut short)");
     }
+}
+
+// One setting as the line shows it, from its value; ORDER: SCENARIO_SETTING_NAMES.
+static std::string SettingText(size_t index, long value)
+{
+    char text[64];
+    switch (index) {
+    case 0:  // FlyByActive
+        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
+        break;
+    case 1:  // FlyByDuration
+        std::snprintf(text, sizeof text, "%ld s", value);
+        break;
+    case 2:  // FlyByRelAltitude
+        std::snprintf(text, sizeof text, "%ld ft (%+.1f m)", value, static_cast<double>(value) * METRES_PER_FOOT);
+        break;
+    case 3:  // FlyByMinDistance
+        std::snprintf(text, sizeof text, "%ld m", value);
+        break;
+    case 4:  // FlyByCameraPlacement
+        std::snprintf(text, sizeof text, "%ld (%s)", value,
+                      value == 0 ? "right" : value == 1 ? "left" : value == 2 ? "random" : "keeps the last side");
+        break;
+    default:  // FlyByTravelling
+        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
+        break;
+    }
+    return text;
+}
+
+std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides)
+{
+    static const size_t PREFIX = std::strlen("FlyBy");  // the names are shown without it
+    std::string line = scenario.Name + ":";
+    size_t index = 0;
+    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
+        long value = Scenario_Setting(scenario, s.Name);
+        for (const ScenarioSetting& set : overrides)
+            if (set.Name == s.Name)
+                value = set.Value;
+        line += std::string(index == 0 ? " " : ", ") + (s.Name + PREFIX) + " " + SettingText(index, value);
+        ++index;
+    }
+    return line;
 }

@@ -4,8 +4,10 @@
 #define TAILWISP_HOSTSIM_SUMMARY_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "hostsim/scenario.h"
 #include "hostsim/trace.h"
 
 struct PassSummary {
@@ -25,8 +27,15 @@ struct PassSummary {
 // One record per pass of the trace, in order.
 std::vector<PassSummary> Summary_Passes(const std::vector<TraceRow>& rows);
 
-// The table the headless run prints.
+// The table the headless run prints, every column headed with its unit.
 void Summary_Print(FILE* file, const std::vector<PassSummary>& passes);
+
+// The line above the table: the scenario's name and the six settings the module was given
+// (the scenario's, then `overrides` in order, the last for a name winning), each with its
+// unit or meaning, the relative altitude in feet and in the table's metres: "circuit: Active
+// 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, CameraPlacement 0
+// (right), Travelling 0 (off)".
+std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides);
 
 // Horizontal distance between two positions in degrees, metres.
 double Summary_Distance(double latitudeA, double longitudeA, double latitudeB, double longitudeB);

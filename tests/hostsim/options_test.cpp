@@ -43,8 +43,20 @@ TEST(Options, RefusesWithTheReason)
         {{"--set", "FlyByColour=1"}, "--set FlyByColour=1: unknown setting"},
         {{"--set", "FlyByDuration"}, "--set FlyByDuration: expected NAME=VALUE"},
         {{"--set", "FlyByDuration=ten"}, "--set FlyByDuration=ten: value \"ten\""},
-        {{"--seconds", "-5"}, "--seconds -5: expected a number of seconds"},
-        {{"--frames-for", "inf"}, "--frames-for inf: expected a number of seconds"},
+        {{"--seconds", "-5"}, "--seconds -5: expected a number of seconds from 0 to 86400"},
+        {{"--seconds", "200000000"}, "--seconds 200000000: expected a number of seconds from 0 to 86400"},
+        {{"--seconds", "1e12"}, "--seconds 1e12: expected"},
+        {{"--seconds", "1e300"}, "--seconds 1e300: expected"},
+        {{"--seconds", "86400.5"}, "--seconds 86400.5: expected"},
+        {{"--seconds", "nan"}, "--seconds nan: expected"},
+        {{"--seconds", "10s"}, "--seconds 10s: expected"},
+        {{"--seconds", ""}, "--seconds : expected"},
+        {{"--frames-for", "inf"}, "--frames-for inf: expected a number of seconds from 0 to 86400"},
+        {{"--frame-every", "0"}, "--frame-every 0: expected a number of seconds from 0.05 to 3600"},
+        {{"--frame-every", "-inf"}, "--frame-every -inf: expected"},
+        {{"--after", "3601"}, "--after 3601: expected a number of seconds from 0 to 3600"},
+        {{"--quit-after", "1e9"}, "--quit-after 1e9: expected a number of seconds from 0 to 86400"},
+        {{"--seconds", "1\x1b[2J"}, "--seconds 1\\x1b[2J: expected"},
         {{"--choose", "exit"}, "--choose exit: expected toggle, configure or about"},
         {{"--out"}, "unknown option --out, or it lacks its value"},
         {{"--fast"}, "unknown option --fast"},
@@ -57,5 +69,60 @@ TEST(Options, RefusesWithTheReason)
         std::string problem;
         EXPECT_FALSE(Parse(c.Words, &o, &help, &problem));
         EXPECT_EQ(0u, problem.rfind(c.Problem, 0)) << "actual: " << problem;
+    }
+}
+
+TEST(Options, TakesTheEndsOfEachRange)
+{
+    // Option, value, the field it sets.
+    const struct { const char* Option; const char* Value; double Options::*Field; double Expected; } cases[] = {
+        {"--seconds", "0", &Options::Seconds, 0.0},
+        {"--seconds", "86400", &Options::Seconds, 86400.0},
+        {"--frame-every", "0.05", &Options::FrameEvery, 0.05},
+        {"--frame-every", "3600", &Options::FrameEvery, 3600.0},
+        {"--frames-for", "0", &Options::FramesFor, 0.0},
+        {"--after", "0", &Options::After, 0.0},
+        {"--quit-after", "86400", &Options::QuitAfter, 86400.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Option << " " << c.Value);
+        Options o;
+        bool help = false;
+        std::string problem;
+        ASSERT_TRUE(Parse({c.Option, c.Value}, &o, &help, &problem)) << problem;
+        EXPECT_EQ(c.Expected, o.*c.Field);
+    }
+}
+
+TEST(Options, HelpStatesTheRangesAndNoMenuMarker)
+{
+    const std::string usage = OPTIONS_USAGE;
+    for (const char* range : {"S seconds, 0 to 86400 (default 0: the whole scenario)", "0.05 to 3600 (0.25)",
+                              "0 to 86400\n                       (40; 0: none)", "0 to 3600 (1.5)", "0 to 86400 (0: never)"})
+        EXPECT_NE(std::string::npos, usage.find(range)) << range;
+    EXPECT_EQ(std::string::npos, usage.find('&')) << "a menu's mnemonic marker is not text to show";
+}
+
+TEST(Options, RunsTheWholeScenarioOnlyWhenARunCanHoldIt)
+{
+    // --seconds, the scenario's length, the seconds flown (0: refused).
+    const struct { double Seconds, Scenario, Flown; } cases[] = {
+        {0.0, 352.0, 352.0},
+        {10.0, 352.0, 10.0},
+        {10.0, 1.0e6, 10.0},
+        {0.0, 86400.0, 86400.0},
+        {0.0, 1.0e6, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "--seconds " << c.Seconds << ", scenario " << c.Scenario << " s");
+        Options o;
+        o.Seconds = c.Seconds;
+        double flown = -1.0;
+        std::string problem;
+        EXPECT_EQ(c.Flown > 0.0, Options_RunSeconds(o, c.Scenario, &flown, &problem));
+        if (c.Flown > 0.0)
+            EXPECT_EQ(c.Flown, flown);
+        else
+            EXPECT_EQ("the scenario lasts 1000000 s, more than a run may fly (86400 s): give --seconds", problem);
     }
 }

@@ -1,6 +1,8 @@
 // Scenario files: the shipped ones load, malformed ones are refused with their line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "hostsim/scenario.h"
@@ -61,6 +63,10 @@ TEST(Scenario, ClimbWithoutPitchFliesTheClimbAngle)
 struct Malformed {
     const char* Text;
     const char* Message;  // what the error must start with
+    size_t Length;        // of Text, zero bytes included
+
+    template <size_t N>
+    Malformed(const char (&text)[N], const char* message) : Text(text), Message(message), Length(N - 1) {}
 };
 
 TEST(Scenario, MalformedFilesNameTheirLine)
@@ -82,22 +88,61 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nfly 10\n", "f.txt:2: unknown keyword \"fly\""},
         {"leg 10 speed 90\n", "f.txt:1: no \"start\" line"},
         {"start 1 2 3 4\n# only a comment\n", "f.txt:2: no \"leg\" line"},
-        {"", "f.txt:0: no \"start\" line"},
+        {"", "f.txt: the file is empty"},
+        {"\n\n", "f.txt:2: no \"start\" line"},
+        {"start 1 2 3 4\nleg 10 speed 90 climb 2 climb 3\n", "f.txt:2: \"climb\" given twice on one leg"},
+        {"start 1 2 3 4\nleg 10 speed 90 turn 1 pitch 2 turn 1\n", "f.txt:2: \"turn\" given twice on one leg"},
+        {"start 1 2 3 4\nleg 10 speed 90 pitch 2 pitch 2\n", "f.txt:2: \"pitch\" given twice on one leg"},
+        // Unprintable bytes are escaped, a zero byte included, and the quote is closed.
+        {"MZ\x90\x00\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x00\\x03\\x1b[2J\" (start"},
+        {"start 1 2 3 4\nleg \x1b]0;x\x07 speed 90\n", "f.txt:2: duration \"\\x1b]0;x\\x07\" is not a number"},
+        {"start 1 2 3 4\nsetting FlyBy\xff 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
+        {"start 1 2 3 4\nleg 1 speed 1 t\\rn 1\n", "f.txt:2: unknown leg option \"t\\x5crn\""},
+        {"abcdefghijklmnopqrstuvwxyz\n", "f.txt:1: unknown keyword \"abcdefghijklmnopqrstuvwx...\" (start"},
         {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
     };
     for (const Malformed& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text: " << c.Text);
+        SCOPED_TRACE(testing::Message() << "text: " << Scenario_Shown(c.Text));
         Scenario s;
         std::string error;
-        EXPECT_FALSE(Scenario_Parse(c.Text, "f.txt", &s, &error));
+        EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error));
         EXPECT_EQ(0u, error.rfind(c.Message, 0)) << "expected: " << c.Message << "\nactual:   " << error;
     }
 }
 
-TEST(Scenario, MissingFileIsReported)
+TEST(Scenario, TooLongInAllIsRefusedAtTheLegThatOverruns)
 {
+    // 115 legs of a day are 9.94 million seconds; the 116th goes past ten million.
+    std::string text = "start 1 2 3 4\n";
+    for (int i = 0; i < 116; ++i)
+        text += "leg 86400 speed 90\n";
     Scenario s;
     std::string error;
-    EXPECT_FALSE(Scenario_Load("/nonexistent/none.txt", &s, &error));
-    EXPECT_NE(std::string::npos, error.find("none.txt: cannot open")) << error;
+    EXPECT_FALSE(Scenario_Parse(text, "f.txt", &s, &error));
+    EXPECT_EQ("f.txt:117: the legs so far last 10022400 s, more than a scenario may (10000000 s)", error);
+    text.resize(text.size() - std::string("leg 86400 speed 90\n").size());
+    EXPECT_TRUE(Scenario_Parse(text, "f.txt", &s, &error)) << error;
+}
+
+TEST(Scenario, FilesThatAreNoScenarioSayWhatTheyAre)
+{
+    const std::string folder = testing::TempDir() + "scenario_files";
+    std::filesystem::create_directories(folder + "/a-folder.txt");
+    std::ofstream(folder + "/empty.txt").close();
+    // Path, what the error must end with.
+    const struct { std::string Path; const char* Ending; } cases[] = {
+        {folder + "/none.txt", "none.txt: no such file"},
+        {folder + "/a-folder.txt", "a-folder.txt: a folder, not a scenario file"},
+        {folder + "/empty.txt", "empty.txt: the file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(Scenario_Load(c.Path, &s, &error));
+        const std::string ending = c.Ending;
+        EXPECT_TRUE(error.size() >= ending.size() && error.compare(error.size() - ending.size(), ending.size(), ending) == 0)
+            << "actual: " << error;
+    }
+    std::filesystem::remove_all(folder);
 }

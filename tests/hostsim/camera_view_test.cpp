@@ -1,27 +1,12 @@
-// The pictures: the camera finds the aircraft, the horizon sits where the view's elevation
-// puts it, and images reach the disk intact.
+// The camera view: it finds the aircraft, and the horizon sits where the view's elevation
+// puts it.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 
+#include "hostsim/camera_view.h"
 #include "hostsim/earth.h"
-#include "hostsim/render.h"
-
-static Scenario Plain(double ground)
-{
-    Scenario s = {};
-    s.StartLatitude = 10.0;
-    s.StartLongitude = 20.0;
-    s.GroundMetres = ground;
-    s.SpanMetres = 11.0;
-    ScenarioLeg leg = {};
-    leg.Seconds = 60.0;
-    leg.SpeedKnots = 100.0;
-    s.Legs.push_back(leg);
-    return s;
-}
+#include "tests/hostsim/pictures.h"
 
 static bool IsSky(const Image& image, int x, int y)
 {
@@ -41,7 +26,7 @@ static int AircraftPixels(const Image& image)
     return count;
 }
 
-TEST(RenderCamera, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
+TEST(CameraView, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
 {
     // Viewpoint distance ahead of the aircraft (metres; a third of that to the side), and the
     // range of pixels the aircraft covers in a 320 x 200 view.
@@ -53,13 +38,13 @@ TEST(RenderCamera, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
     int previous = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "viewpoint " << c.Ahead << " m ahead");
-        const Scenario s = Plain(0.0);
+        const Scenario s = OneLeg(10.0, 20.0);
         FlightState aircraft = Flight_Start(s);
         aircraft.Altitude = 300.0;
         Viewpoint view = {aircraft.Latitude + c.Ahead / METRES_PER_DEGREE,
                           aircraft.Longitude + c.Ahead / 3.0 / (METRES_PER_DEGREE * std::cos(10.0 * 3.141592653589793 / 180.0)), 300.0};
         Image image = Image_Make(320, 200);
-        Render_Camera(&image, s, aircraft, view, true);
+        CameraView_Draw(&image, s, aircraft, view, true);
         const int pixels = AircraftPixels(image);
         EXPECT_GE(pixels, c.MinPixels);
         EXPECT_LE(pixels, c.MaxPixels);
@@ -71,35 +56,15 @@ TEST(RenderCamera, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
     }
 }
 
-TEST(RenderCamera, LookingDownPutsTheHorizonAboveTheMiddle)
+TEST(CameraView, LookingDownPutsTheHorizonAboveTheMiddle)
 {
-    const Scenario s = Plain(0.0);
+    const Scenario s = OneLeg(10.0, 20.0);
     FlightState aircraft = Flight_Start(s);
     aircraft.Altitude = 300.0;
     // 100 m ahead and 100 m above: the camera looks 45 degrees down, the horizon is at
     // tan(45) * focal = 440 pixels above the centre: off the image, all ground.
     const Viewpoint view = {aircraft.Latitude + 100.0 / METRES_PER_DEGREE, aircraft.Longitude, 400.0};
     Image image = Image_Make(320, 200);
-    Render_Camera(&image, s, aircraft, view, true);
+    CameraView_Draw(&image, s, aircraft, view, true);
     EXPECT_FALSE(IsSky(image, 5, 2));
-}
-
-TEST(RenderImage, PpmHoldsTheHeaderAndEveryPixel)
-{
-    Image image = Image_Make(3, 2);
-    image.Pixels[0] = 255;
-    const std::string path = testing::TempDir() + "render_test.ppm";
-    ASSERT_TRUE(Image_WritePpm(image, path));
-    FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(nullptr, file);
-    char header[16] = {};
-    ASSERT_EQ(11u, std::fread(header, 1, 11, file));
-    EXPECT_STREQ("P6\n3 2\n255\n", header);
-    unsigned char first = 0;
-    ASSERT_EQ(1u, std::fread(&first, 1, 1, file));
-    EXPECT_EQ(255, first);
-    std::fseek(file, 0, SEEK_END);
-    EXPECT_EQ(11 + 18, std::ftell(file));
-    std::fclose(file);
-    std::remove(path.c_str());
 }

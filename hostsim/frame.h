@@ -1,0 +1,22 @@
+// A frame of a headless run: the map beside the viewpoint's view, each half labelled with
+// what it shows, over a caption with the flight time and the pass.
+#ifndef TAILWISP_HOSTSIM_FRAME_H
+#define TAILWISP_HOSTSIM_FRAME_H
+
+#include <string>
+
+#include "hostsim/flight.h"
+#include "hostsim/image.h"
+#include "hostsim/map.h"
+#include "hostsim/scenario.h"
+#include "hostsim/viewpoint.h"
+
+// The frame (780 x 315 pixels): on the left the map following the aircraft, about 30 s of
+// flight across, with a legend of its colours; on the right the camera view from the
+// viewpoint (from behind the aircraft until the module has written it, as `viewWritten`
+// says); below both a caption: the scenario's name, the flight time (aircraft.Seconds), the
+// pass being flown (`pass`, 1 up; 0 before the first) and `note` when it is not empty.
+Image Frame_Compose(const Scenario& scenario, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
+                    bool viewWritten, int pass, const std::string& note = std::string());
+
+#endif

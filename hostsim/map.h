@@ -1,0 +1,43 @@
+// The map of a run: the track the scenario will fly, planned with the flight model, what has
+// been flown and where the passes started, drawn top-down, north up, with a scale bar.
+#ifndef TAILWISP_HOSTSIM_MAP_H
+#define TAILWISP_HOSTSIM_MAP_H
+
+#include <vector>
+
+#include "hostsim/earth.h"
+#include "hostsim/flight.h"
+#include "hostsim/image.h"
+#include "hostsim/scenario.h"
+#include "hostsim/viewpoint.h"
+
+// What the map shows beyond the aircraft and the viewpoint.
+struct MapScene {
+    double OriginLatitude, OriginLongitude;  // degrees: the centre of the planned track
+    double MetresAcross;                     // the map's width and height in metres
+    std::vector<EastNorth> Planned;          // the whole track, metres from the origin
+    std::vector<EastNorth> Flown;            // the track flown so far
+    std::vector<EastNorth> Anchors;          // viewpoints at the start of each pass so far
+};
+
+// The colours of what a legend beside the map names.
+static const Rgb MAP_FLOWN_COLOUR = {31, 78, 156};      // the track flown
+static const Rgb MAP_VIEWPOINT_COLOUR = {192, 57, 43};  // the viewpoint and the pass starts
+static const Rgb MAP_SIGHT_COLOUR = {224, 160, 0};      // the line from the viewpoint to the aircraft
+
+// A scene fitted around the track that `scenario` will fly, sampled every `stepSeconds`.
+MapScene Map_Plan(const Scenario& scenario, double stepSeconds);
+
+// Adds the aircraft's position to the flown track and, for a pass start, the viewpoint to the
+// anchors.
+void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& view, bool passStart);
+
+// The map over the whole image, north up: planned track, flown track, anchors, the aircraft
+// and the viewpoint with the sight line between them, a north arrow at the top right and a
+// scale bar of a round length (1, 2 or 5 times a power of ten metres) at the bottom left.
+// With `followMetres` > 0 the map is that many metres across, centred on the aircraft; with
+// 0 it shows the whole planned track.
+void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,
+              const Viewpoint& view, bool viewWritten, double followMetres = 0.0);
+
+#endif

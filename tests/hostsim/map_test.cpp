@@ -1,0 +1,112 @@
+// The map's scale and north: the scale bar is a round length, labelled, exactly as long as
+// that length at the map's scale, and the north arrow points up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "hostsim/map.h"
+#include "tests/hostsim/pictures.h"
+
+// The lengths a scale bar may show, as its label reads: 1, 2 or 5 times a power of ten.
+static std::vector<std::pair<double, std::string>> RoundLengths(void)
+{
+    std::vector<std::pair<double, std::string>> lengths;
+    for (double decade = 1.0; decade <= 100000.0; decade *= 10.0)
+        for (const double times : {1.0, 2.0, 5.0}) {
+            const double metres = times * decade;
+            const long shown = std::lround(metres >= 1000.0 ? metres / 1000.0 : metres);
+            lengths.push_back({metres, std::to_string(shown) + (metres >= 1000.0 ? " km" : " m")});
+        }
+    return lengths;
+}
+
+// The longest run of ink along one row within the region: the scale bar's extent.
+static int LongestInkRun(const Image& image, int left, int top, int right, int bottom, int* runLeft)
+{
+    int best = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left, run = 0; x < right; ++x) {
+            run = IsColour(image, x, y, TEXT_INK) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                *runLeft = x - run + 1;
+            }
+        }
+    return best;
+}
+
+TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
+{
+    // The map's size in pixels, its width in metres, and whether it follows the aircraft
+    // (a frame of a headless run) or shows the whole planned track (the window).
+    const struct { int Width, Height; double Metres; bool Follow; } cases[] = {
+        {300, 300, 600.0, true},      // the slowest frame: 0.5 px/m
+        {300, 300, 1543.2, true},     // a frame at 100 kt
+        {300, 300, 3086.4, true},     // 200 kt
+        {480, 480, 1000.0, false},    // the smallest whole-track map
+        {480, 480, 5520.0, false},    // a circuit
+        {480, 480, 48000.0, false},   // a long straight
+        {480, 300, 900.0, true},      // not square: the scale comes from the shorter side
+    };
+    const Scenario s = OneLeg(47.0, 8.0);
+    const FlightState aircraft = Flight_Start(s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " px, " << c.Metres << " m across");
+        MapScene scene = {};
+        scene.OriginLatitude = s.StartLatitude;
+        scene.OriginLongitude = s.StartLongitude;
+        scene.MetresAcross = c.Follow ? 1e6 : c.Metres;  // a following map ignores it
+        Image image = Image_Make(c.Width, c.Height);
+        Map_Draw(&image, s, scene, aircraft, Viewpoint{}, false, c.Follow ? c.Metres : 0.0);
+        const double pixelsPerMetre = std::min(c.Width, c.Height) / c.Metres;
+
+        const int left = 0, top = c.Height * 3 / 4, right = c.Width / 2, bottom = c.Height;
+        std::string labels;
+        int found = 0;
+        double metres = 0.0;
+        for (const auto& length : RoundLengths())
+            if (FindText(image, length.second, TEXT_INK, TEXT_PLATE, left, top, right, bottom).Found) {
+                labels += "\"" + length.second + "\" ";
+                metres = length.first;
+                ++found;
+            }
+        ASSERT_EQ(1, found) << "scale labels at the bottom left: " << labels;
+        int barLeft = 0;
+        const int run = LongestInkRun(image, left, top, right, bottom, &barLeft);
+        // From end tick to end tick, within the rounding to whole pixels.
+        EXPECT_NEAR(metres * pixelsPerMetre, run - 1, 0.5 + 1e-9) << "label " << labels;
+        // A round length near a quarter of the map's width: the next round length is at most
+        // 2.5 times the one shown.
+        EXPECT_LE(run - 1, c.Width / 4);
+        EXPECT_GT(run - 1, c.Width / 10);
+    }
+}
+
+TEST(Map, NorthArrowPointsUpAtTheTopRight)
+{
+    const Scenario s = OneLeg(47.0, 8.0);
+    MapScene scene = {};
+    scene.OriginLatitude = s.StartLatitude;
+    scene.OriginLongitude = s.StartLongitude;
+    scene.MetresAcross = 2000.0;
+    Image image = Image_Make(300, 300);
+    Map_Draw(&image, s, scene, Flight_Start(s), Viewpoint{}, false);
+    const FoundText n = FindText(image, "N", TEXT_INK, TEXT_PLATE, 240, 0, 300, 60);
+    ASSERT_TRUE(n.Found);
+    // Above the N, the arrowhead widens downward: its tip is north.
+    std::vector<int> widths;
+    for (int y = 0; y < n.Y; ++y) {
+        int width = 0;
+        for (int x = n.X - 10; x < n.X + 15; ++x)
+            width += IsColour(image, x, y, TEXT_INK);
+        if (width > 0)
+            widths.push_back(width);
+    }
+    ASSERT_GE(widths.size(), 5u);
+    EXPECT_LE(widths.front(), 2);
+    EXPECT_GE(widths.back(), 7);
+    for (size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], widths[i - 1]);
+}

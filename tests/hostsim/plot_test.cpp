@@ -1,0 +1,117 @@
+// The SVG plot and the summary: what a reader needs to read them is in them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostsim/earth.h"
+#include "hostsim/plot.h"
+#include "hostsim/scenario.h"
+#include "hostsim/summary.h"
+#include "hostsim/trace.h"
+
+// A flight north at about 46 m/s, 60 s long from `longitude`, with the viewpoint placed
+// 230 m ahead and 25 m to the right every 10 s, passed abeam 5 s later. `eastPerSecond` (degrees) moves it east too.
+static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
+{
+    std::vector<TraceRow> rows;
+    PassWatch watch = {};
+    Viewpoint view = {};
+    for (int tick = 0; tick <= 600; ++tick) {
+        const double seconds = tick * 0.1;
+        FlightState aircraft = {};
+        aircraft.Latitude = 10.0 + seconds * 46.0 / METRES_PER_DEGREE;
+        aircraft.Longitude = Earth_WrapLongitude(longitude + seconds * eastPerSecond);
+        aircraft.Altitude = 500.0 + seconds * 0.3;
+        aircraft.SpeedKnots = 90.0;
+        if (tick % 100 == 0) {
+            view.Latitude = aircraft.Latitude + 230.0 / METRES_PER_DEGREE;
+            view.Longitude = Earth_WrapLongitude(aircraft.Longitude + 25.0 / (METRES_PER_DEGREE * std::cos(10.0 * HOSTSIM_PI / 180.0)));
+            view.Altitude = aircraft.Altitude + 15.0;
+        }
+        TraceRow row = Trace_Row(seconds, aircraft, view);
+        PassWatch_Observe(&watch, true, &row);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+static std::string Plot(const std::vector<TraceRow>& rows, const char* name, const std::string& title = "title")
+{
+    const std::string path = testing::TempDir() + name;
+    EXPECT_TRUE(Plot_Write(path, title, rows, Summary_Passes(rows)));
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
+{
+    const std::string title = "circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, "
+                              "CameraPlacement 0 (right), Travelling 0 (off)";
+    const std::string svg = Plot(Flight(6.6, 0.0), "plot_test.svg", title);
+    // What the plot must hold, and why.
+    const struct { const char* Text; const char* Why; } needed[] = {
+        {">circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m,</text>",
+         "a long title broken after a comma"},
+        {">CameraPlacement 0 (right), Travelling 0 (off)</text>", "the rest of the title on its own line"},
+        {"<g id=\"north-arrow\"", "north arrow"},
+        {"<g id=\"scale-bar\"", "scale bar"},
+        {">500 m</text>", "a scale bar of a round length"},
+        {"<g id=\"legend\"", "legend"},
+        {"aircraft: track (top), altitude (side)", "legend: the aircraft"},
+        {"viewpoint at the start of pass N", "legend: the pass starts"},
+        {"sight line at the closest approach", "legend: the sight lines"},
+        {">25 m</text>", "the closest approach's distance, readable whatever the scale"},
+        {">500 m</text>", "an altitude tick"},
+        {">510 m</text>", "an altitude tick at a round value"},
+        {">520 m</text>", "an altitude tick at a round value"},
+        {">0 s</text>", "the time axis starts at 0"},
+        {">10 s</text>", "a time tick at a round value"},
+        {">60 s</text>", "the time axis ends at the flight's end"},
+    };
+    for (const auto& n : needed)
+        EXPECT_NE(std::string::npos, svg.find(n.Text)) << n.Why << ": " << n.Text;
+    EXPECT_EQ(std::string::npos, svg.find("antimeridian")) << "no crossing, no mark";
+}
+
+TEST(Plot, MarksTheAntimeridianWhereTheTrackCrossesIt)
+{
+    // From 179.99 E eastward at 0.0005 degrees a second: across 180 after 20 s.
+    const std::vector<TraceRow> rows = Flight(179.99, 0.0005);
+    const std::string svg = Plot(rows, "plot_antimeridian_test.svg");
+    EXPECT_NE(std::string::npos, svg.find("<g id=\"antimeridian\"")) << svg.substr(0, 2000);
+    EXPECT_NE(std::string::npos, svg.find("crossed at 20.0 s"));
+    EXPECT_NE(std::string::npos, svg.find("the antimeridian, 180&#176; of longitude")) << "in the legend too";
+}
+
+TEST(Summary, ColumnsAndSettingsCarryTheirUnits)
+{
+    const std::string path = testing::TempDir() + "summary_test.txt";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    Summary_Print(file, Summary_Passes(Flight(6.6, 0.0)));
+    std::fclose(file);
+    std::ifstream in(path);
+    std::string header;
+    std::getline(in, header);
+    for (const char* column : {"start s", "speed kt", "ahead m", "closest m", "at s", "height m", "turn deg"})
+        EXPECT_NE(std::string::npos, header.find(column)) << header;
+
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(Scenario_Parse("start 1 2 3 4\nsetting FlyByRelAltitude 50\nsetting FlyByCameraPlacement 2\n"
+                               "leg 1 speed 90\n", "circuit", &s, &error)) << error;
+    // The scenario's settings, then --set ones; the last for a name wins.
+    const std::vector<ScenarioSetting> sets = {{"FlyByTravelling", 1}, {"FlyByDuration", 0}, {"FlyByDuration", 12}};
+    EXPECT_EQ("circuit: Active 1 (on), Duration 12 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, "
+              "CameraPlacement 2 (random), Travelling 1 (on)", Summary_SettingsLine(s, sets));
+    const std::vector<ScenarioSetting> odd = {{"FlyByRelAltitude", -100}, {"FlyByCameraPlacement", 7}, {"FlyByActive", 0}};
+    EXPECT_EQ("circuit: Active 0 (off), Duration 10 s, RelAltitude -100 ft (-30.5 m), MinDistance 50 m, "
+              "CameraPlacement 7 (keeps the last side), Travelling 0 (off)", Summary_SettingsLine(s, odd));
+}
