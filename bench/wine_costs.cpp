@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "hooks/hooks.h"
+#include "hooks/menu.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
 #include "tests/soak/ordinary_aircraft.h"
@@ -170,7 +170,7 @@ static double OneVirtualQuery(void)
     const double start = Now();
     for (int i = 0; i < queries; ++i) {
         MEMORY_BASIC_INFORMATION region;
-        VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region);
+        VirtualQuery(reinterpret_cast<void*>(HOSTSIDE_VIEWPOINT_ADDRESS), &region, sizeof region);
     }
     return (Now() - start) / queries;
 }
@@ -194,20 +194,20 @@ static void MeasureTicks(HWND window)
                 return;
             }
             BenchClock = 1000;
-            SendMessageA(window, TICK_MESSAGE, 0, 0);  // the first pass, not timed
+            SendMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);  // the first pass, not timed
             TickSeconds = 0.0;
             TicksTimed = 0;
             const int lookups = TestHostLookups;
             for (int i = 0; i < TICKS; ++i) {
                 BenchClock += path.ClockStep;
                 if (path.WritesEveryTick && i == TICKS - 1)
-                    TestHost_ResetViewpoint();
-                SendMessageA(window, TICK_MESSAGE, 0, 0);
+                    HostSideWin32_FillViewpoint();
+                SendMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
             }
             // The path is the one named: lookups on the active paths only, and a pass on
             // every tick where one is wanted (this needs the module's registry settings).
             pathConfirmed = pathConfirmed && (TestHostLookups == lookups) == path.Off &&
-                            (!path.WritesEveryTick || !TestHost_ViewpointUntouched());
+                            (!path.WritesEveryTick || !HostSideWin32_PageUntouched(false));
             FreeLibrary(module);
             if (TicksTimed > 0)
                 perTick.push_back(TickSeconds / TicksTimed - overhead);
@@ -414,7 +414,7 @@ int main(void)
         std::printf("winmm.dll does not load\n");
         return 1;
     }
-    if (!TestHost_CommitViewpoint()) {
+    if (!HostSideWin32_CommitViewpoint()) {
         std::printf("the viewpoint address is taken in this process\n");
         return 1;
     }

@@ -20,8 +20,6 @@ static const uintptr_t HOST_ALTITUDE_METRES = 0x20943D64;
 
 // Scales of the fields. The quarter circle holds 10001700 units, deliberately not 10001750:
 // the host reads it so.
-static const double HALF_PI = 1.5707963267948966;
-static const double PI = 3.141592653589793;
 static const double LATITUDE_UNITS_PER_QUARTER_CIRCLE = 10001700.0;
 static const double LONGITUDE_UNITS_PER_HALF_CIRCLE = 2147483648.0;  // 2^31
 // A fraction word is the fraction times 2^32 - 1, not 2^32: the host's encoding, which keeps

@@ -31,7 +31,4 @@ void Camera_SetHostDestinations(void);
 // writable memory, or when a value is not finite.
 void Camera_WritePosition(const GeoPoint* position);
 
-// The fractional part of |value|: 0 up to but excluding 1, for every finite value.
-double Camera_Fraction(double value);
-
 #endif

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// The fractional part of |value|: 0 up to but excluding 1, for every finite value.
+double Camera_Fraction(double value);
 // A finite scaled value truncated toward zero, as two's complement modulo 2^32.
 uint32_t Camera_IntegerWord(double scaled);
 // trunc(Camera_Fraction(scaled) * (2^32 - 1)): 0..4294967294.

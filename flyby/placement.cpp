@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "flyby/camera.h"
-#include "flyby/flyby.h"
+#include "flyby/placement.h"
 #include "flyby/state.h"
 #include "flyby/units.h"
 #include "geo/double.h"

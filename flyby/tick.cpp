@@ -3,6 +3,7 @@
 
 #include "flyby/flyby.h"
 #include "flyby/fpu.h"
+#include "flyby/placement.h"
 #include "flyby/platform.h"
 #include "flyby/state.h"
 #include "flyby/units.h"
@@ -41,7 +42,7 @@ enum { PLACEMENT_RIGHT = 0, PLACEMENT_LEFT = 1, PLACEMENT_RANDOM = 2 };
 static bool LookUpVariables(void)
 {
     for (HostVariable& variable : Variables) {
-        const LookupVariableFunction lookup = Host_LookupVariableFunction();
+        const LookupVariableFunction lookup = HostInterface_LookupVariableFunction();
         if (lookup == nullptr)
             return false;
         lookup(&variable);

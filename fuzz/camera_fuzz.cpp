@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "flyby/camera.h"
+#include "flyby/camera_words.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/fixture/fixture.h"
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     for (int at : UNTOUCHED)
-        FUZZ_REQUIRE(FixtureFields[at] == FIXTURE_SENTINEL);
+        FUZZ_REQUIRE(FixtureFields[at] == HOSTSIDE_FILL_BYTE);
     FUZZ_REQUIRE(Field32(4) == ReferenceWord(a));
     FUZZ_REQUIRE(Field32(0) == ReferenceFractionWord(a));
     FUZZ_REQUIRE(Field32(12) == ReferenceWord(b));

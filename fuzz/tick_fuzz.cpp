@@ -60,7 +60,7 @@ static void ChangeSetting(FuzzInput* in)
 
 static void TickChecked(bool servicesDelivered)
 {
-    uint8_t before[FIXTURE_FIELD_BYTES];
+    uint8_t before[HOSTSIDE_VIEWPOINT_BYTES];
     std::memcpy(before, FixtureFields, sizeof before);
     const size_t lookups = Script.Lookups.size();
     const int draws = Script.DrawsTaken;
@@ -74,7 +74,7 @@ static void TickChecked(bool servicesDelivered)
     FUZZ_REQUIRE(FlyBy.LastTickTime == Script.Clock);
     FUZZ_REQUIRE(FlyBy.TickSeconds >= 0.0f && FlyBy.TickSeconds <= 1.0f);
     for (int at : UNTOUCHED)
-        FUZZ_REQUIRE(FixtureFields[at] == FIXTURE_SENTINEL);
+        FUZZ_REQUIRE(FixtureFields[at] == HOSTSIDE_FILL_BYTE);
     // A latitude written is never past a pole: +-10001700 units.
     if (!Fixture_FieldsUntouched()) {
         const int64_t latitude = Fixture_Viewpoint().LatitudeInteger;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fixture_Reset();
     ReadStart(&in);
     const bool servicesDelivered = ImportTable.PanelServices.Address != nullptr &&
-                                   Host_LookupVariableFunction() != nullptr;
+                                   HostInterface_LookupVariableFunction() != nullptr;
 
     for (int step = 0; step < MAX_STEPS && in.Size > 0; ++step) {
         switch (Fuzz_Value<uint8_t>(&in) % STEP_KINDS) {

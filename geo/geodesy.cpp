@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include "geo/double.h"
+#include "flyby/units.h"
 
-static const double Pi = 3.141592653589793;
-static const double HalfPi = 1.5707963267948966;
-static const double TwoPi = 6.283185307179586;
 static const double EarthRadius = 6367310.0;       // metres, sphere of the offset conversion
 // Deliberately 180 / 3.1415926535, not 180 / pi: distances are measured on this figure.
 static const double DegreesPerRadian = 57.29577951471995;
@@ -49,7 +47,7 @@ double Geo_AngleYZ(const LocalOffset* p, const LocalOffset* q)
     const double dz = AsDouble(p->Z - q->Z);
     if (IsZeroOrNan(dy))
         return 0.0;
-    return AsDouble(std::atan2(dz, dy) + HalfPi);
+    return AsDouble(std::atan2(dz, dy) + HALF_PI);
 }
 
 double Geo_AngleXZ(const LocalOffset* p, const LocalOffset* q)
@@ -57,9 +55,9 @@ double Geo_AngleXZ(const LocalOffset* p, const LocalOffset* q)
     const double dx = AsDouble(p->X - q->X);
     const double dz = AsDouble(p->Z - q->Z);
     if (!IsZeroOrNan(dz))
-        return AsDouble(std::atan2(dx, dz) + Pi);
+        return AsDouble(std::atan2(dx, dz) + PI);
     if (!IsZeroOrNan(dx))
-        return AsDouble(std::atan2(dz, dx) + HalfPi);
+        return AsDouble(std::atan2(dz, dx) + HALF_PI);
     return 0.0;
 }
 
@@ -70,10 +68,10 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
 {
     const LocalOffset centre = {0.0, 0.0, 0.0};
     LocalOffset w = {offset->X, EarthRadius, offset->Z};
-    Geo_RotateX(&w, -HalfPi);
+    Geo_RotateX(&w, -HALF_PI);
     Geo_RotateX(&w, base->Latitude);
     Geo_RotateY(&w, -base->Longitude);
-    Geo_RotateY(&w, Pi);
+    Geo_RotateY(&w, PI);
 
     const double longitude = -Geo_AngleXZ(&centre, &w);
     Geo_RotateY(&w, longitude);  // into the half-plane x = 0, z >= 0
@@ -95,8 +93,8 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
     const double latB = to->Latitude;
     double dLon = AsDouble(to->Longitude - from->Longitude);
     // One turn brings any difference of longitudes in -2pi..pi back into -pi..pi.
-    if (std::fabs(dLon) > Pi)
-        dLon = AsDouble(AsDouble(TwoPi - std::fabs(dLon)) * AsDouble(-dLon / std::fabs(dLon)));
+    if (std::fabs(dLon) > PI)
+        dLon = AsDouble(AsDouble(TWO_PI - std::fabs(dLon)) * AsDouble(-dLon / std::fabs(dLon)));
 
     // Rounding in sin and cos can carry the cosine of identical points just past 1, where acos
     // has no value, or leave it just below 1, some centimetres off (x87 builds do). Identical
@@ -111,7 +109,7 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
     // Compared as the double it is: the arc-cosine's raw x87 result is not that double.
     const double sigma = AsDouble(std::acos(cosSigma));
 
-    if (sigma == Pi) {  // antipodes: every course leads there
+    if (sigma == PI) {  // antipodes: every course leads there
         *distance = 0.0;
         *bearing = 0.0;
         return;

@@ -1,6 +1,6 @@
 // The "Tail&wisp" pop-up in the host's menu bar: built on the first opening of the host's
 // menus, refreshed on every later one.
-#include "hooks/hooks.h"
+#include "hooks/menu.h"
 
 #include "flyby/state.h"
 #include "module/module.h"

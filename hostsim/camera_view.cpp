@@ -22,7 +22,6 @@ struct Camera {
 };
 }
 
-static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
 static const double CAMERA_FIELD_OF_VIEW = 40.0;  // degrees across; fixed zoom
 static const double NEAR_METRES = 0.5;            // nothing nearer than this is drawn
 static const double GRID_METRES = 100.0;          // ground grid spacing
@@ -67,7 +66,7 @@ static Camera LookAt(Vec3 eye, Vec3 target, const Image& image)
         right = Vec3{1.0, 0.0, 0.0};  // looking straight up or down
     c.Right = Unit(right);
     c.Up = Cross(c.Forward, c.Right);
-    c.Focal = image.Width * 0.5 / std::tan(CAMERA_FIELD_OF_VIEW * 0.5 * RADIANS_PER_DEGREE);
+    c.Focal = image.Width * 0.5 / std::tan(CAMERA_FIELD_OF_VIEW * 0.5 * HOSTSIM_RADIANS_PER_DEGREE);
     c.CentreX = image.Width * 0.5;
     c.CentreY = image.Height * 0.5;
     return c;
@@ -125,9 +124,9 @@ static void WorldTriangle(std::vector<ScreenTriangle>* list, const Camera& c, Ve
 // bank about the forward axis, pitch about the right axis, heading about the vertical.
 static Vec3 BodyToWorld(const FlightState& a, Vec3 origin, Vec3 p)
 {
-    const double b = a.Bank * RADIANS_PER_DEGREE;
-    const double pitch = a.Pitch * RADIANS_PER_DEGREE;
-    const double h = a.Heading * RADIANS_PER_DEGREE;
+    const double b = a.Bank * HOSTSIM_RADIANS_PER_DEGREE;
+    const double pitch = a.Pitch * HOSTSIM_RADIANS_PER_DEGREE;
+    const double h = a.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     // Bank: right wing down for a positive bank.
     const double x1 = p.X * std::cos(b) + p.Y * std::sin(b);
     const double y1 = -p.X * std::sin(b) + p.Y * std::cos(b);
@@ -178,7 +177,7 @@ static void Runway(std::vector<ScreenTriangle>* list, const Camera& c, const Sce
     if (!s.HasRunway)
         return;
     const Vec3 centre = FromView(view, s.RunwayLatitude, s.RunwayLongitude, s.GroundMetres + 0.2);
-    const double h = s.RunwayHeading * RADIANS_PER_DEGREE;
+    const double h = s.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
     const Vec3 along = {std::sin(h), 0.0, std::cos(h)};
     const Vec3 across = Scale(Vec3{std::cos(h), 0.0, -std::sin(h)}, s.RunwayWidth * 0.5);
     for (double d = -s.RunwayLength * 0.5; d < s.RunwayLength * 0.5; d += RUNWAY_PIECE) {
@@ -219,7 +218,7 @@ void CameraView_Draw(Image* image, const Scenario& scenario, const FlightState& 
     Viewpoint eye = view;
     if (!viewWritten) {
         // Until the module places it, the camera trails the aircraft by 60 m and 10 m above.
-        const double h = aircraft.Heading * RADIANS_PER_DEGREE;
+        const double h = aircraft.Heading * HOSTSIM_RADIANS_PER_DEGREE;
         eye.Latitude = aircraft.Latitude - 60.0 * std::cos(h) / METRES_PER_DEGREE;
         eye.Longitude = aircraft.Longitude;
         eye.Altitude = aircraft.Altitude + 10.0;

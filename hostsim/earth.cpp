@@ -13,8 +13,7 @@ double Earth_WrapLongitude(double degrees)
 
 EastNorth Earth_Offset(double fromLatitude, double fromLongitude, double toLatitude, double toLongitude)
 {
-    const double radiansPerDegree = HOSTSIM_PI / 180.0;
-    const double meanLatitude = (fromLatitude + toLatitude) * 0.5 * radiansPerDegree;
+    const double meanLatitude = (fromLatitude + toLatitude) * 0.5 * HOSTSIM_RADIANS_PER_DEGREE;
     EastNorth offset;
     offset.East = Earth_WrapLongitude(toLongitude - fromLongitude) * METRES_PER_DEGREE * std::cos(meanLatitude);
     offset.North = (toLatitude - fromLatitude) * METRES_PER_DEGREE;

@@ -6,8 +6,6 @@
 
 #include "hostsim/earth.h"
 
-static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
-static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
 static const double GRAVITY = 9.80665;  // metres per second squared, for the bank of a turn
 
 static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
@@ -16,7 +14,7 @@ static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
     state->SpeedKnots = leg.SpeedKnots;
     state->Pitch = leg.PitchDegrees;
     // A coordinated turn: tan(bank) = speed * rate of turn / g.
-    state->Bank = std::atan(metresPerSecond * leg.TurnDegrees * RADIANS_PER_DEGREE / GRAVITY) / RADIANS_PER_DEGREE;
+    state->Bank = std::atan(metresPerSecond * leg.TurnDegrees * HOSTSIM_RADIANS_PER_DEGREE / GRAVITY) / HOSTSIM_RADIANS_PER_DEGREE;
 }
 
 FlightState Flight_Start(const Scenario& scenario)
@@ -39,11 +37,11 @@ static void Fly(FlightState* state, const ScenarioLeg& leg, double seconds)
     const double midHeading = state->Heading + leg.TurnDegrees * seconds * 0.5;
     const double horizontal = std::sqrt(std::fmax(0.0, metresPerSecond * metresPerSecond - leg.ClimbMetres * leg.ClimbMetres));
     const double distance = horizontal * seconds;
-    const double north = distance * std::cos(midHeading * RADIANS_PER_DEGREE);
-    const double east = distance * std::sin(midHeading * RADIANS_PER_DEGREE);
+    const double north = distance * std::cos(midHeading * HOSTSIM_RADIANS_PER_DEGREE);
+    const double east = distance * std::sin(midHeading * HOSTSIM_RADIANS_PER_DEGREE);
     const double midLatitude = state->Latitude + north / METRES_PER_DEGREE * 0.5;
     state->Latitude += north / METRES_PER_DEGREE;
-    state->Longitude = Earth_WrapLongitude(state->Longitude + east / (METRES_PER_DEGREE * std::cos(midLatitude * RADIANS_PER_DEGREE)));
+    state->Longitude = Earth_WrapLongitude(state->Longitude + east / (METRES_PER_DEGREE * std::cos(midLatitude * HOSTSIM_RADIANS_PER_DEGREE)));
     state->Altitude += leg.ClimbMetres * seconds;
     state->Heading = std::fmod(state->Heading + leg.TurnDegrees * seconds + 360.0, 360.0);
     state->Seconds += seconds;

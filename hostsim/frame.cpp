@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hostsim/camera_view.h"
+#include "hostsim/earth.h"
 #include "hostsim/raster.h"
 #include "hostsim/text.h"
 
@@ -15,7 +16,6 @@ static const int CAPTION_HEIGHT = TEXT_LABEL_HEIGHT + 4;   // pixels under both 
 static const int LABEL_MARGIN = 6;                     // pixels from a half's top left corner to its label
 static const double MAP_MIN_METRES = 600.0;            // the map's width at the slowest
 static const double MAP_ACROSS_SECONDS = 30.0;         // of flight across the map, so that a pass fills it
-static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
 
 // The map's label names its marks in their own colours, so that it serves as the legend.
 static void MapLegend(Image* image, int x, int y)

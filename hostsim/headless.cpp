@@ -13,7 +13,8 @@
 
 #include "hostsim/flight.h"
 #include "hostsim/frame.h"
-#include "hostsim/host.h"
+#include "hostsim/host_side_win32.h"
+#include "hostsim/sim.h"
 #include "hostsim/image.h"
 #include "hostsim/plot.h"
 #include "hostsim/session.h"
@@ -32,7 +33,7 @@ static std::string Manoeuvre(void)
     const std::vector<ScenarioLeg>& legs = Session.Flight.Legs;
     if (legs.empty())
         return "";
-    const ScenarioLeg& leg = legs[static_cast<size_t>(HostAircraft.Leg) < legs.size() ? static_cast<size_t>(HostAircraft.Leg)
+    const ScenarioLeg& leg = legs[static_cast<size_t>(SimAircraft.Leg) < legs.size() ? static_cast<size_t>(SimAircraft.Leg)
                                                                                         : legs.size() - 1];
     char words[96] = "";
     if (leg.TurnDegrees != 0.0)
@@ -51,7 +52,7 @@ static std::string Manoeuvre(void)
 // the flight time, the pass (as the fields show it) and what the aircraft is doing.
 static bool WriteFrame(int pass, const std::string& path)
 {
-    return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten,
+    return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, SimAircraft, Session.View, Session.ViewWritten,
                                         pass, Manoeuvre()),
                           path);
 }
@@ -127,7 +128,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     if (wantFrames)
         folders.push_back(frames);
     for (const std::string& folder : folders)
-        if (!Host_MakeFolder(folder)) {
+        if (!Sim_MakeFolder(folder)) {
             std::fprintf(stderr, "hostsim: cannot create %s\n", folder.c_str());
             return 1;
         }
@@ -151,12 +152,12 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     int64_t framesWritten = 0;
     bool framesFailed = false;
     double nextFrameSeconds = 0.0;
-    HostClock = CLOCK_AT_START;
+    SimClock = CLOCK_AT_START;
     for (int64_t tick = 1; tick <= ticks; ++tick) {
-        Flight_Advance(&HostAircraft, Session.Flight, SESSION_TICK_SECONDS);
-        HostClock += SESSION_TICK_MILLISECONDS;
+        Flight_Advance(&SimAircraft, Session.Flight, SESSION_TICK_SECONDS);
+        SimClock += SESSION_TICK_MILLISECONDS;
         const size_t seen = Session.Rows.size();
-        PostMessageA(window, HOST_TICK_MESSAGE, 0, 0);
+        PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
         if (!Pump())
             break;
         if (Session.Rows.size() > seen) {  // the window has observed the tick
@@ -190,7 +191,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     Record(&outputs, Plot_Write(base + ".svg", title, Session.Rows, passes), base + ".svg");
     std::printf("%s\n%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu passes\n\n", title.c_str(),
-                HostAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), HostLookups,
+                SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
                 passes.size());
     Summary_Print(stdout, passes);
     Record(&outputs, WriteSummary(base + "-summary.txt", title, passes), base + "-summary.txt");

@@ -10,7 +10,8 @@
 
 #include "hostsim/automation.h"
 #include "hostsim/headless.h"
-#include "hostsim/host.h"
+#include "hostsim/host_side_win32.h"
+#include "hostsim/sim.h"
 #include "hostsim/options.h"
 #include "hostsim/scenario.h"
 #include "hostsim/session.h"
@@ -20,7 +21,7 @@ static bool WriteSettings(const std::vector<ScenarioSetting>& settings)
 {
     std::string error;
     for (const ScenarioSetting& s : settings)
-        if (!Host_WriteSetting(s.Name.c_str(), s.Value, &error)) {
+        if (!Sim_WriteSetting(s.Name.c_str(), s.Value, &error)) {
             std::fprintf(stderr, "hostsim: %s\n", error.c_str());
             return false;
         }
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
-    const std::string folder = Host_ProgramFolder();
+    const std::string folder = Sim_ProgramFolder();
     if (options.ScenarioPath.empty())
         options.ScenarioPath = folder + "scenarios\\circuit.txt";
     if (options.ModulesFolder.empty())
@@ -69,9 +70,9 @@ int main(int argc, char** argv)
     }
     Session_Start(scenario);
 
-    if (!Host_CommitViewpoint()) {
+    if (!HostSideWin32_CommitViewpoint()) {
         std::fprintf(stderr, "hostsim: the viewpoint's address 0x%08lX is taken in this process\n",
-                     static_cast<unsigned long>(HOST_VIEWPOINT_ADDRESS));
+                     static_cast<unsigned long>(HOSTSIDE_VIEWPOINT_ADDRESS));
         return 1;
     }
     if (WineWithoutDisplay()) {
@@ -88,10 +89,10 @@ int main(int argc, char** argv)
     // The scenario's settings first, then those of the command line over them.
     if (!WriteSettings(scenario.Settings) || !WriteSettings(options.Sets))
         return 1;
-    std::vector<HMODULE> modules = Host_LoadModules(options.ModulesFolder, options.Headless, &error);
+    std::vector<HMODULE> modules = Sim_LoadModules(options.ModulesFolder, options.Headless, &error);
     if (!error.empty() || modules.empty()) {
         std::fprintf(stderr, "hostsim: %s\n", error.c_str());
-        Host_UnloadModules(&modules);
+        Sim_UnloadModules(&modules);
         return 1;
     }
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         Automation_Start(window, options);
         status = Window_Run(window);
     }
-    Host_UnloadModules(&modules);
+    Sim_UnloadModules(&modules);
     if (IsWindow(window))
         DestroyWindow(window);
     return status;

@@ -10,7 +10,6 @@
 #include "hostsim/raster.h"
 #include "hostsim/text.h"
 
-static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
 static const Rgb MAP_BACKGROUND = {238, 240, 232};
 static const Rgb MAP_GRID = {222, 225, 214};
 static const Rgb MAP_PLANNED = {190, 196, 205};
@@ -40,7 +39,7 @@ MapScene Map_Plan(const Scenario& scenario, double stepSeconds)
     }
     scene.OriginLatitude = scenario.StartLatitude + (minN + maxN) * 0.5 / METRES_PER_DEGREE;
     scene.OriginLongitude = Earth_WrapLongitude(
-        scenario.StartLongitude + (minE + maxE) * 0.5 / (METRES_PER_DEGREE * std::cos(scene.OriginLatitude * RADIANS_PER_DEGREE)));
+        scenario.StartLongitude + (minE + maxE) * 0.5 / (METRES_PER_DEGREE * std::cos(scene.OriginLatitude * HOSTSIM_RADIANS_PER_DEGREE)));
     scene.MetresAcross = std::max(std::max(maxE - minE, maxN - minN) * MAP_MARGIN, 1000.0);
     for (const FlightState& p : points)
         scene.Planned.push_back(Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, p.Latitude, p.Longitude));
@@ -154,7 +153,7 @@ void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, con
     }
     if (scenario.HasRunway) {
         const EastNorth c = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, scenario.RunwayLatitude, scenario.RunwayLongitude);
-        const double h = scenario.RunwayHeading * RADIANS_PER_DEGREE;
+        const double h = scenario.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
         const EastNorth half = {std::sin(h) * scenario.RunwayLength * 0.5, std::cos(h) * scenario.RunwayLength * 0.5};
         double x0, y0, x1, y1;
         px(EastNorth{c.East - half.East, c.North - half.North}, &x0, &y0);
@@ -187,7 +186,7 @@ void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, con
         Raster_Disc(image, vx, vy, 3.5, MAP_VIEWPOINT_COLOUR);
     }
     // The aircraft: a small arrowhead along its heading.
-    const double h = aircraft.Heading * RADIANS_PER_DEGREE;
+    const double h = aircraft.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     const double fx = std::sin(h), fy = -std::cos(h);  // forward on the screen
     ScreenTriangle arrow = {};
     arrow.X[0] = ax + fx * 8;

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "hostsim/earth.h"
+
 static const double MAX_SPEED_KNOTS = 1000.0;
 static const double MAX_TURN_DEGREES = 30.0;    // per second
 static const double MAX_CLIMB_METRES = 100.0;   // per second
@@ -32,7 +34,6 @@ static const double MAX_SCENARIO_SECONDS = 1.0e7;
 static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 static const double DEFAULT_SPAN_METRES = 11.0;
 static const double DEGREES_PER_RADIAN = 57.29577951308232;
-static const double METRES_PER_SECOND_PER_KNOT = 1852.0 / 3600.0;
 
 namespace {
 struct Line {

@@ -2,7 +2,8 @@
 #include "hostsim/session.h"
 
 #include "hostsim/flight.h"
-#include "hostsim/host.h"
+#include "hostsim/host_side_win32.h"
+#include "hostsim/sim.h"
 
 SessionState Session;
 
@@ -12,30 +13,30 @@ void Session_Start(const Scenario& scenario)
     Session.Map = Map_Plan(scenario, 1.0);
     Session.Flights = 1;
     Session.LastRestart = SESSION_NOT_RESTARTED;
-    HostAircraft = Flight_Start(scenario);
+    SimAircraft = Flight_Start(scenario);
 }
 
 void Session_Restart(SessionRestart why)
 {
-    const double ended = HostAircraft.Seconds;
-    HostAircraft = Flight_Start(Session.Flight);
+    const double ended = SimAircraft.Seconds;
+    SimAircraft = Flight_Start(Session.Flight);
     Session.Map.Flown.clear();
     Session.Map.Anchors.clear();
     Session.Rows.clear();
-    PassWatch_NewFlight(&Session.Passes, ended, HostAircraft.Latitude, HostAircraft.Longitude);
+    PassWatch_NewFlight(&Session.Passes, ended, SimAircraft.Latitude, SimAircraft.Longitude);
     ++Session.Flights;
     Session.LastRestart = why;
 }
 
 const TraceRow& Session_ObserveTick(void)
 {
-    uint8_t area[VIEWPOINT_AREA_BYTES];
-    const bool written = Host_ReadViewpoint(area);
+    uint8_t area[HOSTSIDE_VIEWPOINT_BYTES];
+    const bool written = Sim_ReadViewpoint(area);
     Session.View = Viewpoint_Decode(area);
-    TraceRow row = Trace_Row(HostAircraft.Seconds, HostAircraft, Session.View);
+    TraceRow row = Trace_Row(SimAircraft.Seconds, SimAircraft, Session.View);
     PassWatch_Observe(&Session.Passes, written, &row);
     Session.ViewWritten = row.ViewWritten;
-    Map_Record(&Session.Map, HostAircraft, Session.View, row.PassStart);
+    Map_Record(&Session.Map, SimAircraft, Session.View, row.PassStart);
     Session.Rows.push_back(row);
     return Session.Rows.back();
 }

@@ -33,7 +33,7 @@ struct SessionState {
 // read by the window's painting and the headless run.
 extern SessionState Session;
 
-// Starts the session on `scenario`: the aircraft (HostAircraft) at its start, the map planned.
+// Starts the session on `scenario`: the aircraft (SimAircraft) at its start, the map planned.
 void Session_Start(const Scenario& scenario);
 
 // Puts the aircraft back at the start and forgets the rows and tracks of the flight; the

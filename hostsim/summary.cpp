@@ -6,7 +6,6 @@
 
 #include "hostsim/earth.h"
 
-static const double RADIANS_PER_DEGREE = HOSTSIM_PI / 180.0;
 static const double METRES_PER_FOOT = 0.3048;
 
 double Summary_Distance(double latitudeA, double longitudeA, double latitudeB, double longitudeB)
@@ -30,7 +29,7 @@ static PassSummary StartSummary(const TraceRow& row)
     pass.SpeedKnots = row.SpeedKnots;
     // Along the track: the module's lead distance (times the cosine of the pitch).
     const EastNorth toView = Earth_Offset(row.AircraftLatitude, row.AircraftLongitude, row.View.Latitude, row.View.Longitude);
-    const double h = row.Heading * RADIANS_PER_DEGREE;
+    const double h = row.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     pass.LeadMetres = toView.East * std::sin(h) + toView.North * std::cos(h);
     pass.ClosestMetres = HUGE_VAL;
     return pass;
@@ -48,7 +47,7 @@ static void Observe(PassSummary* pass, const TraceRow& start, const TraceRow& ro
     pass->ClosestSeconds = row.Seconds;
     pass->HeightMetres = row.View.Altitude - row.AircraftAltitude;
     // The track's right-hand side points along (cos h, -sin h) in east and north.
-    const double h = row.Heading * RADIANS_PER_DEGREE;
+    const double h = row.Heading * HOSTSIM_RADIANS_PER_DEGREE;
     const double right = toView.East * std::cos(h) - toView.North * std::sin(h);
     pass->Side = right > 0.0 ? +1 : right < 0.0 ? -1 : 0;
 }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "hostsim/flight.h"
-#include "hostsim/host.h"
+#include "hostsim/host_side_win32.h"
+#include "hostsim/sim.h"
 #include "hostsim/camera_view.h"
 #include "hostsim/image.h"
 #include "hostsim/map.h"
@@ -85,18 +86,18 @@ static void StatusText(HDC dc, int x, int y)
 {
     std::string lines[7];
     char line[160];
-    std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), HostAircraft.Seconds,
+    std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), SimAircraft.Seconds,
                   Scenario_Seconds(Session.Flight), Paused ? "   (paused)" : "");
     lines[0] = line;
     std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
                   Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"
                   : Session.LastRestart == SESSION_RESTARTED_BY_MENU ? ": restarted from the menu" : "");
     lines[1] = line;
-    std::snprintf(line, sizeof line, "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f", HostAircraft.Altitude,
-                  HostAircraft.SpeedKnots, HostAircraft.Heading, HostAircraft.Pitch);
+    std::snprintf(line, sizeof line, "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f", SimAircraft.Altitude,
+                  SimAircraft.SpeedKnots, SimAircraft.Heading, SimAircraft.Pitch);
     lines[2] = line;
     lines[3] = "passes this flight: " + std::to_string(Session.Passes.Passes);
-    lines[4] = PassWatch_Status(Session.Passes, HostAircraft.Seconds);
+    lines[4] = PassWatch_Status(Session.Passes, SimAircraft.Seconds);
     const std::vector<PassSummary> passes = Summary_Passes(Session.Rows);
     for (auto p = passes.rbegin(); p != passes.rend(); ++p)
         if (p->Complete) {
@@ -117,8 +118,8 @@ static void OnPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_WIDTH, CAMERA_HEIGHT);
-    Map_Draw(&map, Session.Flight, Session.Map, HostAircraft, Session.View, Session.ViewWritten);
-    CameraView_Draw(&camera, Session.Flight, HostAircraft, Session.View, Session.ViewWritten);
+    Map_Draw(&map, Session.Flight, Session.Map, SimAircraft, Session.View, Session.ViewWritten);
+    CameraView_Draw(&camera, Session.Flight, SimAircraft, Session.View, Session.ViewWritten);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
@@ -134,11 +135,11 @@ static void OnTimerTick(HWND window)
     const double seconds = std::fmin((now - LastRealTime) / 1000.0, LONGEST_STEP_SECONDS);
     LastRealTime = now;
     if (!Paused) {
-        Flight_Advance(&HostAircraft, Session.Flight, seconds);
-        if (Flight_Finished(HostAircraft, Session.Flight))
+        Flight_Advance(&SimAircraft, Session.Flight, seconds);
+        if (Flight_Finished(SimAircraft, Session.Flight))
             Session_Restart(SESSION_RESTARTED_AT_END);
     }
-    PostMessageA(window, HOST_TICK_MESSAGE, 0, 0);
+    PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
 }
 
 static void OnCommand(HWND window, WORD id)
@@ -167,7 +168,7 @@ static void OnCommand(HWND window, WORD id)
 static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case HOST_TICK_MESSAGE:
+    case HOSTSIDE_TICK_MESSAGE:
         Session_ObserveTick();
         if (IsWindowVisible(window))  // a headless run never shows the window
             InvalidateRect(window, nullptr, FALSE);

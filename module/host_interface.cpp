@@ -7,7 +7,7 @@ extern "C" {
 HostImportList ImportTable = {{PANEL_SERVICES_ID, nullptr}, {0, nullptr}};
 }
 
-LookupVariableFunction Host_LookupVariableFunction(void)
+LookupVariableFunction HostInterface_LookupVariableFunction(void)
 {
     const unsigned char* table = static_cast<const unsigned char*>(ImportTable.PanelServices.Address);
     if (table == nullptr)

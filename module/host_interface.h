@@ -52,6 +52,6 @@ extern "C" HostImportList ImportTable;
 
 // LookupVariable as the host's table currently holds it, or null while the host has not
 // delivered its table or the table has no such entry. Read afresh on every call.
-LookupVariableFunction Host_LookupVariableFunction(void);
+LookupVariableFunction HostInterface_LookupVariableFunction(void);
 
 #endif

@@ -87,7 +87,7 @@ TEST_F(CameraWrite, EncodesEachField)
         SCOPED_TRACE(testing::Message() << "lat " << c.Latitude << " lon " << c.Longitude << " alt " << c.Altitude);
         const GeoPoint p = {c.Latitude, c.Longitude, c.Altitude};
         Camera_WritePosition(&p);
-        const FixtureViewpoint v = Fixture_Viewpoint();
+        const HostSideWords v = Fixture_Viewpoint();
         EXPECT_EQ(c.LatitudeInteger, v.LatitudeInteger);
         EXPECT_EQ(c.LatitudeFraction, v.LatitudeFraction);
         EXPECT_EQ(c.LongitudeInteger, v.LongitudeInteger);
@@ -101,9 +101,9 @@ TEST_F(CameraWrite, AltitudeStoreLeavesItsNeighboursAlone)
     const GeoPoint p = {0.1, -0.1, -1e9};
     Camera_WritePosition(&p);
     for (int i = 16; i < 20; ++i)
-        EXPECT_EQ(FIXTURE_SENTINEL, FixtureFields[i]) << "byte " << i;
-    for (int i = 22; i < FIXTURE_FIELD_BYTES; ++i)
-        EXPECT_EQ(FIXTURE_SENTINEL, FixtureFields[i]) << "byte " << i;
+        EXPECT_EQ(HOSTSIDE_FILL_BYTE, FixtureFields[i]) << "byte " << i;
+    for (size_t i = 22; i < HOSTSIDE_VIEWPOINT_BYTES; ++i)
+        EXPECT_EQ(HOSTSIDE_FILL_BYTE, FixtureFields[i]) << "byte " << i;
 }
 
 TEST_F(CameraWrite, WritesNothingWithoutDestinations)
@@ -157,15 +157,4 @@ TEST_F(CameraWrite, WritesNothingForValuesThatAreNotFinite)
         Camera_WritePosition(&p);
         EXPECT_TRUE(Fixture_FieldsUntouched());
     }
-}
-
-TEST(CameraDestinations, PointAtTheSimulatorsFields)
-{
-    Camera_SetHostDestinations();
-    EXPECT_EQ(0x20943D50u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeFraction));
-    EXPECT_EQ(0x20943D54u, reinterpret_cast<uintptr_t>(CameraDestinations.LatitudeInteger));
-    EXPECT_EQ(0x20943D58u, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeFraction));
-    EXPECT_EQ(0x20943D5Cu, reinterpret_cast<uintptr_t>(CameraDestinations.LongitudeInteger));
-    EXPECT_EQ(0x20943D64u, reinterpret_cast<uintptr_t>(CameraDestinations.AltitudeMetres));
-    CameraDestinations = CameraAddresses();
 }

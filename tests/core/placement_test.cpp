@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "flyby/camera.h"
-#include "flyby/flyby.h"
+#include "flyby/placement.h"
 #include "flyby/state.h"
 #include "tests/fixture/fixture.h"
 
@@ -93,7 +93,7 @@ static double Scaled(int32_t integer, uint32_t fraction)
 }
 
 // Viewpoints within 0.05 units of the fields (5 cm of latitude, 1 cm of longitude here).
-static void ExpectSameViewpoint(const FixtureViewpoint& expected, const FixtureViewpoint& actual)
+static void ExpectSameViewpoint(const HostSideWords& expected, const HostSideWords& actual)
 {
     EXPECT_NEAR(Scaled(expected.LatitudeInteger, expected.LatitudeFraction),
                 Scaled(actual.LatitudeInteger, actual.LatitudeFraction), 0.05) << "latitude";
@@ -135,7 +135,7 @@ TEST_F(Placement, TravellingSlidesAsideWhenTheAircraftIsNear)
         Aircraft.Position = North(anchor, c.Distance);
         FlyBy_UpdateTravelling();
 
-        const FixtureViewpoint written = Fixture_Viewpoint();
+        const HostSideWords written = Fixture_Viewpoint();
         Fixture_Reset();
         const GeoPoint expected = Offset(anchor, 0.0, -c.Aside, anchor.Altitude);
         Camera_WritePosition(&expected);
@@ -155,7 +155,7 @@ TEST_F(Placement, TravellingKeepsTheSidewaysDirectionOfThePassStart)
     Aircraft.Position = North(anchor, -20);
     Aircraft.Heading = 135.0;  // the aircraft turns; the slide does not
     FlyBy_UpdateTravelling();
-    const FixtureViewpoint written = Fixture_Viewpoint();
+    const HostSideWords written = Fixture_Viewpoint();
 
     const GeoPoint expected = Offset(anchor, 30.0, 0.0, anchor.Altitude);
     Camera_WritePosition(&expected);

@@ -24,7 +24,7 @@ static void SetControlWord(uint16_t word)
 }
 
 struct Flight {
-    uint8_t Fields[FIXTURE_FIELD_BYTES];
+    uint8_t Fields[HOSTSIDE_VIEWPOINT_BYTES];
     FlyByState State;
 };
 
@@ -39,7 +39,7 @@ static Flight Fly(uint16_t word, uint16_t* wordAfter)
     Fixture_SetAircraft(start, 250.0, -4.0, 140.0);
     const uint16_t callers = ControlWord();
     for (int i = 0; i < 40; ++i) {
-        Script.Values[0x47] += 12.5;  // the aircraft moves north, about 11 cm a tick
+        Script.Values[HOSTSIDE_TOKEN_LATITUDE] += 12.5;  // the aircraft moves north, about 11 cm a tick
         SetControlWord(word);
         Fixture_TickAfter(55);
         *wordAfter = ControlWord();

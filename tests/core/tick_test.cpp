@@ -114,15 +114,16 @@ TEST_F(Tick, SwitchedOffFreezesTheCountdownButKeepsTime)
 
 TEST_F(Tick, SamplesSixVariablesInOrderAndConverts)
 {
-    Script.Values[0x47] = 111130.0 * 45.0;
-    Script.Values[0x48] = -16777216.0 * 16777216.0 / 4.0;  // a quarter turn west
-    Script.Values[0x49] = 1000.0;
-    Script.Values[0x56] = 271.5;
-    Script.Values[0x4D] = -3.25;
-    Script.Values[0x3D] = 140.0;
+    Script.Values[HOSTSIDE_TOKEN_LATITUDE] = 111130.0 * 45.0;
+    Script.Values[HOSTSIDE_TOKEN_LONGITUDE] = -16777216.0 * 16777216.0 / 4.0;  // a quarter turn west
+    Script.Values[HOSTSIDE_TOKEN_ALTITUDE] = 1000.0;
+    Script.Values[HOSTSIDE_TOKEN_HEADING] = 271.5;
+    Script.Values[HOSTSIDE_TOKEN_PITCH] = -3.25;
+    Script.Values[HOSTSIDE_TOKEN_SPEED] = 140.0;
     Fixture_TickAfter(100);
 
-    const std::vector<uint32_t> order = {0x47, 0x48, 0x49, 0x56, 0x4D, 0x3D};
+    const std::vector<uint32_t> order = {HOSTSIDE_TOKEN_LATITUDE, HOSTSIDE_TOKEN_LONGITUDE, HOSTSIDE_TOKEN_ALTITUDE,
+                                         HOSTSIDE_TOKEN_HEADING, HOSTSIDE_TOKEN_PITCH, HOSTSIDE_TOKEN_SPEED};
     EXPECT_EQ(order, Script.Lookups);
     EXPECT_EQ(111130.0 * 45.0 / 111130 * 0.01745329251944, Aircraft.Position.Latitude);
     EXPECT_EQ(-16777216.0 * 16777216.0 / 4.0 / 16777216 / 16777216 * 360 * 0.01745329251944, Aircraft.Position.Longitude);
@@ -213,7 +214,7 @@ TEST_F(Tick, LeadDistanceGrowsWithSpeedAndDurationAboveTheFloor)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.Speed << " duration " << c.Duration);
         Fixture_Reset();
-        Script.Values[0x3D] = c.Speed;
+        Script.Values[HOSTSIDE_TOKEN_SPEED] = c.Speed;
         Settings.FlyByDuration = c.Duration;
         Settings.FlyByMinDistance = c.MinDistance;
         Fixture_TickAfter(100);

@@ -85,8 +85,8 @@ TEST(HostVars, TheModuleReadsBackTheAircraftTheHostFlies)
     for (const FlightState& a : cases) {
         SCOPED_TRACE(testing::Message() << a.Latitude << ", " << a.Longitude);
         Fixture_Reset();
-        for (uint32_t token : {TOKEN_LATITUDE, TOKEN_LONGITUDE, TOKEN_ALTITUDE, TOKEN_HEADING, TOKEN_PITCH, TOKEN_SPEED})
-            EXPECT_TRUE(HostVars_Value(a, token, &Script.Values[token]));
+        for (uint32_t token : HOSTSIDE_TOKENS)
+            EXPECT_TRUE(HostSide_VariableValue(HostVars_Aircraft(a), token, &Script.Values[token]));
         Fixture_TickAfter(55);
         // The module's degree factor is the literal 0.01745329251944, a few parts in 1e11 short.
         EXPECT_NEAR(a.Latitude * RADIANS_PER_DEGREE, Aircraft.Position.Latitude, 1e-10);
@@ -99,6 +99,6 @@ TEST(HostVars, TheModuleReadsBackTheAircraftTheHostFlies)
         EXPECT_NEAR(1000.0 / 1852.0, FlyBy.LeadDistance / flown, 1e-12);
     }
     double value = 1.0;
-    EXPECT_FALSE(HostVars_Value(cases[0], 0x99, &value));
+    EXPECT_FALSE(HostSide_VariableValue(HostVars_Aircraft(cases[0]), 0x99, &value));
     EXPECT_EQ(0.0, value);
 }

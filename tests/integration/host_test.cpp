@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "flyby/state.h"
-#include "hooks/hooks.h"
+#include "hooks/menu.h"
 #include "module/module.h"
 #include "dialogs/resources/resource_ids.h"
 #include "tests/dialogs/dialog_driver.h"
@@ -33,7 +33,7 @@ static std::string Saved(const char* name)
     return value.Bytes.substr(0, value.Bytes.size() - 1);
 }
 
-static void ExpectSameViewpoint(const FixtureViewpoint& expected, const FixtureViewpoint& actual)
+static void ExpectSameViewpoint(const HostSideWords& expected, const HostSideWords& actual)
 {
     EXPECT_EQ(expected.LatitudeInteger, actual.LatitudeInteger);
     EXPECT_EQ(expected.LatitudeFraction, actual.LatitudeFraction);
@@ -53,7 +53,7 @@ static std::vector<Seen> Observed;
 
 static bool Interesting(UINT message)
 {
-    return message == WM_COMMAND || message == WM_INITMENU || message == TICK_MESSAGE;
+    return message == WM_COMMAND || message == WM_INITMENU || message == HOSTSIDE_TICK_MESSAGE;
 }
 
 static LRESULT CALLBACK ObserveSent(int code, WPARAM wParam, LPARAM lParam)
@@ -78,7 +78,7 @@ class Host : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TestHost_CommitViewpoint());
+        ASSERT_TRUE(HostSideWin32_CommitViewpoint());
         TestHost_ResetScript();
         SettingsKey_Delete();
         Observed.clear();
@@ -118,7 +118,7 @@ protected:
     bool Active()
     {
         const int before = TestHostLookups;
-        PostMessageA(Other, TICK_MESSAGE, 0, 0);
+        PostMessageA(Other, HOSTSIDE_TICK_MESSAGE, 0, 0);
         TestHost_Pump();
         return TestHostLookups > before;
     }
@@ -169,7 +169,7 @@ TEST_F(Host, StartsQuietlyWithTheRegistrysSettingsAndFliesByExactlyAsTheCoreDoes
     SettingsKey_WriteText("FlyByTravelling", "1");
     Load();
     EXPECT_TRUE(Boxes.empty()) << Boxes.size() << " message boxes, the first: " << Boxes[0];
-    EXPECT_TRUE(TestHost_ViewpointUntouched()) << "start-up wrote the viewpoint";
+    EXPECT_TRUE(HostSideWin32_PageUntouched(false)) << "start-up wrote the viewpoint";
     EXPECT_EQ(0, TestHostLookups) << "start-up called the panel services";
 
     Fixture_Reset();
@@ -187,11 +187,11 @@ TEST_F(Host, StartsQuietlyWithTheRegistrysSettingsAndFliesByExactlyAsTheCoreDoes
         std::memcpy(TestHostValues, Script.Values, sizeof TestHostValues);
         Fixture_TickAfter(s.Milliseconds);
         TestHostClock += s.Milliseconds;
-        PostMessageA(Main, TICK_MESSAGE, 0, 0);
+        PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
         TestHost_Pump();
 
-        ExpectSameViewpoint(Fixture_Viewpoint(), TestHost_Viewpoint());
-        EXPECT_TRUE(TestHost_OnlyFieldsWritten()) << "a store outside the viewpoint's fields";
+        ExpectSameViewpoint(Fixture_Viewpoint(), HostSide_ReadWords(HostSideWin32_Viewpoint()));
+        EXPECT_TRUE(HostSideWin32_PageUntouched(true)) << "a store outside the viewpoint's fields";
         EXPECT_EQ(static_cast<int>(Script.Lookups.size()), TestHostLookups);
     }
     EXPECT_EQ(2, TestHostDrawsTaken) << "one draw per pass";
@@ -207,7 +207,7 @@ TEST_F(Host, AFlyBySwitchedOffInTheRegistryStaysOff)
     SendMessageA(Main, WM_INITMENU, 0, 0);
     EXPECT_EQ(HOST_ITEMS + 2, DropdownItems());
     EXPECT_FALSE(Checked());
-    EXPECT_TRUE(TestHost_ViewpointUntouched());
+    EXPECT_TRUE(HostSideWin32_PageUntouched(false));
 }
 
 // Shut-down writes what memory holds: the defaults on an empty key, a toggle from the menu.
@@ -243,11 +243,11 @@ TEST_F(Host, UnloadingLeavesNoHookBehind)
     Unload();
     ASSERT_EQ(nullptr, GetModuleHandleA("Tailwisp.dll")) << "the module is still mapped";
     // Every kind of message the module's hooks took, now with nothing behind them.
-    PostMessageA(Main, TICK_MESSAGE, 0, 0);
+    PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     PostMessageA(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
     PostMessageA(Main, WM_INITMENU, 0, 0);
     TestHost_Pump();
-    SendMessageA(Main, TICK_MESSAGE, 0, 0);
+    SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     SendMessageA(Main, WM_COMMAND, IDM_ABOUT, 0);
     SendMessageA(Main, WM_INITMENU, 0, 0);
     EXPECT_EQ(0, TestHostLookups);
@@ -279,10 +279,10 @@ TEST_F(Host, WithoutTheHostsWindowOneBoxThenTicksButNoMenu)
     EXPECT_EQ("FS window not found", Boxes[0]);
 
     // Both hooks are in: a posted and a sent tick each tick once.
-    PostMessageA(Other, TICK_MESSAGE, 0, 0);
+    PostMessageA(Other, HOSTSIDE_TICK_MESSAGE, 0, 0);
     TestHost_Pump();
     EXPECT_EQ(static_cast<int>(LOOKUPS_PER_TICK), TestHostLookups);
-    SendMessageA(Other, TICK_MESSAGE, 0, 0);
+    SendMessageA(Other, HOSTSIDE_TICK_MESSAGE, 0, 0);
     EXPECT_EQ(static_cast<int>(2 * LOOKUPS_PER_TICK), TestHostLookups);
 
     // No window is the host's: its menu opening and its commands go by.
@@ -317,16 +317,16 @@ TEST_F(Host, EveryTickDeliveryTicksOnceAndGoesOnToTheHost)
     for (const auto& d : deliveries) {
         SCOPED_TRACE(d.Name);
         const HWND window = d.To == MAIN ? Main : d.To == OTHER ? Other : nullptr;
-        const int lookups = TestHostLookups, seen = ObservedCount(TICK_MESSAGE);
+        const int lookups = TestHostLookups, seen = ObservedCount(HOSTSIDE_TICK_MESSAGE);
         const int received = window != nullptr ? TestHost_WindowLog(window)->Ticks : 0;
         TestHostClock += 100;
         if (d.Posted)
-            PostMessageA(window, TICK_MESSAGE, 0, 0);
+            PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
         else
-            SendMessageA(window, TICK_MESSAGE, 0, 0);
+            SendMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
         TestHost_Pump();
         EXPECT_EQ(lookups + static_cast<int>(LOOKUPS_PER_TICK), TestHostLookups);
-        EXPECT_EQ(seen + 1, ObservedCount(TICK_MESSAGE)) << "the host's own hook";
+        EXPECT_EQ(seen + 1, ObservedCount(HOSTSIDE_TICK_MESSAGE)) << "the host's own hook";
         if (window != nullptr) {
             EXPECT_EQ(received + 1, TestHost_WindowLog(window)->Ticks) << "the window";
         }
@@ -337,13 +337,13 @@ TEST_F(Host, APeekedAtMessageIsHandledOnceWhenRemoved)
 {
     Load();
     MSG message;
-    PostMessageA(Main, TICK_MESSAGE, 0, 0);
+    PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(PeekMessageA(&message, nullptr, TICK_MESSAGE, TICK_MESSAGE, PM_NOREMOVE));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, HOSTSIDE_TICK_MESSAGE, HOSTSIDE_TICK_MESSAGE, PM_NOREMOVE));
     EXPECT_EQ(0, TestHostLookups) << "ticked on a peek";
-    ASSERT_TRUE(PeekMessageA(&message, nullptr, TICK_MESSAGE, TICK_MESSAGE, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, HOSTSIDE_TICK_MESSAGE, HOSTSIDE_TICK_MESSAGE, PM_REMOVE));
     EXPECT_EQ(static_cast<int>(LOOKUPS_PER_TICK), TestHostLookups);
-    EXPECT_EQ(TICK_MESSAGE, message.message) << "the tick reaches the host as it was";
+    EXPECT_EQ(HOSTSIDE_TICK_MESSAGE, message.message) << "the tick reaches the host as it was";
 
     PostMessageA(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
@@ -459,9 +459,9 @@ TEST_F(Host, ADialogChangeReachesTheNextTickAndTheRegistryOnlyAtUnload)
     std::memcpy(TestHostValues, Script.Values, sizeof TestHostValues);
     Fixture_TickAfter(250);
     TestHostClock = 250;
-    PostMessageA(Main, TICK_MESSAGE, 0, 0);
+    PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     TestHost_Pump();
-    ExpectSameViewpoint(Fixture_Viewpoint(), TestHost_Viewpoint());
+    ExpectSameViewpoint(Fixture_Viewpoint(), HostSide_ReadWords(HostSideWin32_Viewpoint()));
 
     PostMessageA(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0);
     TestHost_Pump();
@@ -485,7 +485,7 @@ TEST_F(Host, TheAboutBoxOpensOverTheMainWindowAndTheFlyByGoesOnMeanwhile)
         owner = GetWindow(dialog, GW_OWNER);
         // The box's own message loop takes the host's queue, tick included.
         TestHostClock = 100;
-        PostMessageA(Main, TICK_MESSAGE, 0, 0);
+        PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
         for (int waited = 0; waited < 5000 && lookupsWhileOpen == 0; waited += 10) {
             Sleep(10);
             lookupsWhileOpen = InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&TestHostLookups), 0, 0);

@@ -1,87 +1,8 @@
-// The stand-in simulator of the integration tests: windows, viewpoint fields, panel
-// services, the module's clock and generator, dialogs and the registry key.
+// The stand-in simulator of the integration tests: windows, what its panel services serve,
+// the module's clock and generator, and message boxes.
 #include "tests/integration/testhost.h"
 
 #include <cstring>
-
-#include "hooks/hooks.h"
-#include "module/host_interface.h"
-
-// ---- The viewpoint fields -------------------------------------------------------------------
-
-static const uintptr_t PAGE_BYTES = 4096;
-static const uintptr_t ALLOCATION_BYTES = 65536;
-static unsigned char* const ViewpointPage =
-    reinterpret_cast<unsigned char*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
-
-// Byte offsets from TESTHOST_VIEWPOINT_ADDRESS, as the simulator lays its fields out.
-struct FieldSpan {
-    size_t At, Bytes;
-};
-static const FieldSpan FIELDS[] = {
-    {0, 4},   // latitude fraction
-    {4, 4},   // latitude integer
-    {8, 4},   // longitude fraction
-    {12, 4},  // longitude integer
-    {20, 2},  // altitude, whole metres
-};
-
-static unsigned char* Field(size_t at)
-{
-    return reinterpret_cast<unsigned char*>(TESTHOST_VIEWPOINT_ADDRESS) + at;
-}
-
-bool TestHost_CommitViewpoint(void)
-{
-    MEMORY_BASIC_INFORMATION region;
-    if (VirtualQuery(ViewpointPage, &region, sizeof region) == sizeof region && region.State == MEM_COMMIT &&
-        region.Protect == PAGE_READWRITE) {
-        TestHost_ResetViewpoint();
-        return true;
-    }
-    // A reservation starts on the 64 KiB allocation granularity; commit from there to the page's end.
-    unsigned char* const reservation = reinterpret_cast<unsigned char*>(TESTHOST_VIEWPOINT_ADDRESS & ~(ALLOCATION_BYTES - 1));
-    const size_t bytes = static_cast<size_t>(ViewpointPage + PAGE_BYTES - reservation);
-    if (VirtualAlloc(reservation, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) != reservation)
-        return false;
-    TestHost_ResetViewpoint();
-    return true;
-}
-
-void TestHost_ResetViewpoint(void)
-{
-    std::memset(ViewpointPage, FIXTURE_SENTINEL, PAGE_BYTES);
-}
-
-FixtureViewpoint TestHost_Viewpoint(void)
-{
-    FixtureViewpoint v;
-    std::memcpy(&v.LatitudeFraction, Field(FIELDS[0].At), 4);
-    std::memcpy(&v.LatitudeInteger, Field(FIELDS[1].At), 4);
-    std::memcpy(&v.LongitudeFraction, Field(FIELDS[2].At), 4);
-    std::memcpy(&v.LongitudeInteger, Field(FIELDS[3].At), 4);
-    std::memcpy(&v.AltitudeMetres, Field(FIELDS[4].At), 2);
-    return v;
-}
-
-static bool InField(const unsigned char* at)
-{
-    for (const FieldSpan& field : FIELDS)
-        if (at >= Field(field.At) && at < Field(field.At + field.Bytes))
-            return true;
-    return false;
-}
-
-static bool PageIsSentinel(bool skipFields)
-{
-    for (const unsigned char* at = ViewpointPage; at < ViewpointPage + PAGE_BYTES; ++at)
-        if (*at != FIXTURE_SENTINEL && !(skipFields && InField(at)))
-            return false;
-    return true;
-}
-
-bool TestHost_ViewpointUntouched(void) { return PageIsSentinel(false); }
-bool TestHost_OnlyFieldsWritten(void) { return PageIsSentinel(true); }
 
 // ---- Panel services, clock and generator ----------------------------------------------------
 
@@ -91,19 +12,11 @@ uint32_t TestHostClock;
 std::vector<int> TestHostDraws;
 int TestHostDrawsTaken;
 
-static void HOST_CALL LookupVariable(HostVariable* variable)
+// What the host side's LookupVariable serves.
+static double ServeValues(uint32_t token)
 {
     ++TestHostLookups;
-    variable->Value = TestHostValues[variable->TokenId & 0xFF];
-}
-
-alignas(8) static unsigned char PanelTable[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
-
-void* TestHost_PanelServices(void)
-{
-    const LookupVariableFunction lookup = LookupVariable;
-    std::memcpy(PanelTable + PANEL_LOOKUP_VARIABLE_OFFSET, &lookup, sizeof lookup);
-    return PanelTable;
+    return TestHostValues[token & 0xFF];
 }
 
 void TestHost_ResetScript(void)
@@ -115,7 +28,7 @@ void TestHost_ResetScript(void)
     TestHostDrawsTaken = 0;
 }
 
-static DWORD WINAPI HostClock(void)
+static DWORD WINAPI SimClock(void)
 {
     return TestHostClock;
 }
@@ -156,7 +69,7 @@ static LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam,
             ++log->InitMenus;
         return 0;
     default:
-        if (message == TICK_MESSAGE && log) {
+        if (message == HOSTSIDE_TICK_MESSAGE && log) {
             ++log->Ticks;
             return 0;
         }
@@ -243,18 +156,19 @@ HMODULE TestHost_Load(void)
     return LoadLibraryA(TestHost_ModulePath().c_str());
 }
 
+void* TestHost_PanelServices(void)
+{
+    return HostSide_PanelServices(ServeValues);
+}
+
 bool TestHost_Link(HMODULE module)
 {
-    HostImportList* imports = reinterpret_cast<HostImportList*>(GetProcAddress(module, "ImportTable"));
-    if (imports == nullptr)
-        return false;
-    imports->PanelServices.Address = TestHost_PanelServices();
-    return true;
+    return HostSideWin32_Link(module, TestHost_PanelServices());
 }
 
 bool TestHost_RedirectClockAndRandom(HMODULE module)
 {
-    return ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(HostClock)) != nullptr &&
+    return ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimClock)) != nullptr &&
            ImportPatch_Redirect(module, "msvcrt.dll", "rand", reinterpret_cast<void*>(HostRandom)) != nullptr;
 }
 

@@ -1,17 +1,17 @@
 // A stand-in for the simulator that loads the real Tailwisp.dll into a test program: its main
-// window, its viewpoint fields, its panel services, a scripted clock and generator for the
-// module, and ways to read what the module did from outside.
+// window, what its panel services serve, a scripted clock and generator for the module, and
+// message boxes closed from outside. The viewpoint page, the panel-services table, the linking
+// and the tick message are the host side's (hostsim/host_side_win32.h).
 //
 // Use (on the thread that is to be the host's user-interface thread):
-//   TestHost_CommitViewpoint();            // once per process; fields filled with the sentinel
+//   HostSideWin32_CommitViewpoint();       // once per process; the page filled with the fill byte
 //   HWND main = TestHost_CreateMainWindow();
-//   HMODULE module = TestHost_Start();     // load, hand over the panel services, redirect
+//   HMODULE module = TestHost_Start();     // load, link to the panel services, redirect
 //                                          // timeGetTime and rand to TestHostClock/Draws
-//   TestHostValues[0x47] = ...;             // what LookupVariable serves, by token (the
+//   TestHostValues[HOSTSIDE_TOKEN_SPEED] = ...;  // what LookupVariable serves, by token (the
 //                                          // fixture's Fixture_SetAircraft fills Script.Values
-//                                          // in the same raw units)
-//   TestHostClock += 100; PostMessageA(main, TICK_MESSAGE, 0, 0); TestHost_Pump();
-//                                          // (TICK_MESSAGE and the command ids: hooks/hooks.h)
+//                                          // in the same host units)
+//   TestHostClock += 100; PostMessageA(main, HOSTSIDE_TICK_MESSAGE, 0, 0); TestHost_Pump();
 //   FreeLibrary(module); TestHost_DestroyWindow(main);
 // Message boxes and dialogs block the host thread: close the boxes of a start-up with a
 // TestHostBoxWatch, drive the module's dialogs with Driver_Run (tests/dialogs/dialog_driver.h),
@@ -29,22 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/host_side_win32.h"
 #include "hostsim/import_patch.h"
-#include "tests/fixture/fixture.h"
-
-// ---- The viewpoint fields -------------------------------------------------------------------
-
-// The host's viewpoint area, 0x20943D50 to 0x20943D67, inside one committed read-write page
-// that is otherwise filled with FIXTURE_SENTINEL.
-static const uintptr_t TESTHOST_VIEWPOINT_ADDRESS = 0x20943D50;
-
-// Commits the page (once per process) and fills it with the sentinel. False when the
-// address range is taken in this process.
-bool TestHost_CommitViewpoint(void);
-void TestHost_ResetViewpoint(void);           // the sentinel again, everywhere in the page
-FixtureViewpoint TestHost_Viewpoint(void);    // the five fields as the module left them
-bool TestHost_ViewpointUntouched(void);       // every byte of the page still the sentinel
-bool TestHost_OnlyFieldsWritten(void);        // every byte outside the five fields still the sentinel
 
 // ---- Panel services, clock and generator ----------------------------------------------------
 
@@ -55,7 +41,8 @@ extern uint32_t TestHostClock;              // what the module's timeGetTime ret
 extern std::vector<int> TestHostDraws;      // what the module's rand returns, in turn (0 when used up)
 extern int TestHostDrawsTaken;
 
-// The host's panel-services table: opaque bytes with LookupVariable (stdcall) at 0xA0.
+// The host side's panel-services table that serves TestHostValues, its LookupVariable slot
+// filled again.
 void* TestHost_PanelServices(void);
 
 // Values, lookups, clock and draws back to zero.
@@ -65,7 +52,7 @@ void TestHost_ResetScript(void);
 
 // What a test host window's procedure received.
 struct TestHostWindowLog {
-    int Ticks;          // TICK_MESSAGE deliveries
+    int Ticks;          // HOSTSIDE_TICK_MESSAGE deliveries
     int Commands;       // WM_COMMAND deliveries
     WPARAM LastCommand; // wParam of the latest WM_COMMAND
     int InitMenus;      // WM_INITMENU deliveries
@@ -91,8 +78,8 @@ std::string TestHost_ModulePath(void);
 // LoadLibraryA of the module; null on failure.
 HMODULE TestHost_Load(void);
 
-// Stores the panel-services table's address into the module's exported ImportTable, as the
-// host does after loading a module. False when the export is missing.
+// Links the module to the host side's panel services, serving TestHostValues. False when the
+// module exports no ImportTable.
 bool TestHost_Link(HMODULE module);
 
 // Points the module's imports of timeGetTime and rand at TestHostClock and TestHostDraws.

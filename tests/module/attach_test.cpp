@@ -149,8 +149,10 @@ TEST_F(Lifecycle, AttachAndDetachRunInOrderAndReportEachFailure)
         EXPECT_EQ(FoundWindow, HostWindow);
         EXPECT_EQ(InstalledCallWndProc, CallWndProcHook);
         EXPECT_EQ(InstalledGetMessage, GetMessageHook);
-        EXPECT_EQ(reinterpret_cast<volatile uint32_t*>(TESTHOST_VIEWPOINT_ADDRESS), CameraDestinations.LatitudeFraction);
-        EXPECT_EQ(reinterpret_cast<volatile uint16_t*>(TESTHOST_VIEWPOINT_ADDRESS + 20), CameraDestinations.AltitudeMetres);
+        EXPECT_EQ(reinterpret_cast<volatile uint32_t*>(HOSTSIDE_VIEWPOINT_ADDRESS + HOSTSIDE_LATITUDE_FRACTION.At),
+                  CameraDestinations.LatitudeFraction);
+        EXPECT_EQ(reinterpret_cast<volatile uint16_t*>(HOSTSIDE_VIEWPOINT_ADDRESS + HOSTSIDE_ALTITUDE_METRES.At),
+                  CameraDestinations.AltitudeMetres);
 
         Events.clear();
         Module_Detach();

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "flyby/state.h"
+#include "hooks/dispatch.h"
 #include "hooks/hooks.h"
+#include "hooks/menu.h"
 #include "module/module.h"
 #include "tests/fixture/fixture.h"
 #include "tests/integration/testhost.h"
@@ -60,11 +62,11 @@ struct DispatchCase {
 
 static const DispatchCase DISPATCH_CASES[] = {
     // name                                   window     message        wParam                      act  cons act tick cfg abt menu
-    {"tick for the main window",              HOST,      TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
-    {"tick for another window",               OTHER,     TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
-    {"tick for no window",                    NO_WINDOW, TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
-    {"tick while the fly-by is off",          HOST,      TICK_MESSAGE,  0,                          0,   0,   0,  1,   0,  0,  0},
-    {"tick carrying the toggle's id",         HOST,      TICK_MESSAGE,  IDM_ACTIVATE_FLYBY,         1,   0,   1,  1,   0,  0,  0},
+    {"tick for the main window",              HOST,      HOSTSIDE_TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
+    {"tick for another window",               OTHER,     HOSTSIDE_TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
+    {"tick for no window",                    NO_WINDOW, HOSTSIDE_TICK_MESSAGE,  0,                          1,   0,   1,  1,   0,  0,  0},
+    {"tick while the fly-by is off",          HOST,      HOSTSIDE_TICK_MESSAGE,  0,                          0,   0,   0,  1,   0,  0,  0},
+    {"tick carrying the toggle's id",         HOST,      HOSTSIDE_TICK_MESSAGE,  IDM_ACTIVATE_FLYBY,         1,   0,   1,  1,   0,  0,  0},
     {"toggle turns the fly-by off",           HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         1,   1,   0,  0,   0,  0,  0},
     {"toggle turns the fly-by on",            HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         0,   1,   1,  0,   0,  0,  0},
     {"toggle turns any other on value off",   HOST,      WM_COMMAND,    IDM_ACTIVATE_FLYBY,         5,   1,   0,  0,   0,  0,  0},
@@ -117,7 +119,7 @@ TEST_F(Windows, WithoutAHostWindowOnlyTheTickMatches)
     Script.Clock = CLOCK;
     EXPECT_EQ(0, Host_DispatchMessage(Main, WM_INITMENU, 0, 0));
     EXPECT_EQ(0, Host_DispatchMessage(Main, WM_COMMAND, IDM_ACTIVATE_FLYBY, 0));
-    EXPECT_EQ(0, Host_DispatchMessage(nullptr, TICK_MESSAGE, 0, 0));
+    EXPECT_EQ(0, Host_DispatchMessage(nullptr, HOSTSIDE_TICK_MESSAGE, 0, 0));
     EXPECT_EQ(items, DropdownItems(Main));
     EXPECT_EQ(1, Settings.FlyByActive);
     EXPECT_EQ(CLOCK, FlyBy.LastTickTime);
@@ -179,14 +181,14 @@ static const HookCase HOOK_CASES[] = {
     {"sent toggle",                               false, HC_ACTION,  1,          WM_COMMAND,    IDM_ACTIVATE_FLYBY, true,    0},
     {"sent toggle with a negative code",          false, -1,         1,          WM_COMMAND,    IDM_ACTIVATE_FLYBY, false,   0},
     {"sent toggle with a code not HC_ACTION",     false, 3,          1,          WM_COMMAND,    IDM_ACTIVATE_FLYBY, false,   0},
-    {"sent tick",                                 false, HC_ACTION,  1,          TICK_MESSAGE,  0,                  false,   1},
+    {"sent tick",                                 false, HC_ACTION,  1,          HOSTSIDE_TICK_MESSAGE,  0,                  false,   1},
     {"sent host command",                         false, HC_ACTION,  0,          WM_COMMAND,    100,                false,   0},
     {"sent ordinary message",                     false, HC_ACTION,  0,          WM_PAINT,      0,                  false,   0},
     {"removed toggle",                            true,  HC_ACTION,  PM_REMOVE,  WM_COMMAND,    IDM_ACTIVATE_FLYBY, true,    0},
     {"removed about",                             true,  HC_ACTION,  PM_REMOVE,  WM_COMMAND,    IDM_ABOUT,          true,    0},
     {"peeked-at toggle",                          true,  HC_ACTION,  PM_NOREMOVE, WM_COMMAND,   IDM_ACTIVATE_FLYBY, false,   0},
-    {"peeked-at tick",                            true,  HC_ACTION,  PM_NOREMOVE, TICK_MESSAGE, 0,                  false,   0},
-    {"removed tick",                              true,  HC_ACTION,  PM_REMOVE,  TICK_MESSAGE,  0,                  false,   1},
+    {"peeked-at tick",                            true,  HC_ACTION,  PM_NOREMOVE, HOSTSIDE_TICK_MESSAGE, 0,                  false,   0},
+    {"removed tick",                              true,  HC_ACTION,  PM_REMOVE,  HOSTSIDE_TICK_MESSAGE,  0,                  false,   1},
     {"removed toggle with a negative code",       true,  -1,         PM_REMOVE,  WM_COMMAND,    IDM_ACTIVATE_FLYBY, false,   0},
     {"removed toggle with a code not HC_ACTION",  true,  3,          PM_REMOVE,  WM_COMMAND,    IDM_ACTIVATE_FLYBY, false,   0},
 };
@@ -256,4 +258,10 @@ TEST_F(Windows, HooksConsumeTheCommandsAndPassEverythingElseOnUntouched)
             EXPECT_TRUE(queued.pt.x == 5 && queued.pt.y == 6);
         }
     }
+}
+
+// The dispatcher's tick against the host side's own.
+TEST(HostContract, TickMessageAgrees)
+{
+    EXPECT_EQ(HOSTSIDE_TICK_MESSAGE, TICK_MESSAGE);
 }

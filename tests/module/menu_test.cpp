@@ -6,7 +6,7 @@
 #include <string>
 
 #include "flyby/state.h"
-#include "hooks/hooks.h"
+#include "hooks/menu.h"
 #include "module/module.h"
 #include "tests/fixture/fixture.h"
 #include "tests/integration/testhost.h"

@@ -12,26 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "hooks/hooks.h"
-#include "module/host_interface.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
 #include "tests/soak/ordinary_aircraft.h"
 
 static const uintptr_t PAGE_BYTES = 4096;
-static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
+static void* const VIEWPOINT_PAGE = reinterpret_cast<void*>(HOSTSIDE_VIEWPOINT_ADDRESS & ~(PAGE_BYTES - 1));
 
 static void Tick(HWND window)
 {
     TestHostClock += 100;
-    SendMessageA(window, TICK_MESSAGE, 0, 0);
+    SendMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
 }
 
 class Environment : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TestHost_CommitViewpoint());
+        ASSERT_TRUE(HostSideWin32_CommitViewpoint());
         TestHost_ResetScript();
         SettingsKey_Delete();
         OrdinaryAircraft_Serve();
@@ -76,7 +74,7 @@ TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TestHost_ResetViewpoint();
+        HostSideWin32_FillViewpoint();
         DWORD previous;
         ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, c.Protection, &previous));
         const int lookups = TestHostLookups;
@@ -84,23 +82,18 @@ TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
             Tick(Main);
         ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, PAGE_READWRITE, &previous));
         EXPECT_EQ(lookups + 20 * 6, TestHostLookups) << "the ticks went on";
-        EXPECT_TRUE(TestHost_ViewpointUntouched());
+        EXPECT_TRUE(HostSideWin32_PageUntouched(false));
     }
     // Writable again: the next pass (one pass of the default 10 s on) is written.
     for (int i = 0; i < 11; ++i) {
         TestHostClock += 1000;
-        SendMessageA(Main, TICK_MESSAGE, 0, 0);
+        SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     }
-    EXPECT_FALSE(TestHost_ViewpointUntouched());
-    EXPECT_TRUE(TestHost_OnlyFieldsWritten());
+    EXPECT_FALSE(HostSideWin32_PageUntouched(false));
+    EXPECT_TRUE(HostSideWin32_PageUntouched(true));
 }
 
 // ---- Panel services ---------------------------------------------------------------------------
-
-static HostImportList* Imports(HMODULE module)
-{
-    return reinterpret_cast<HostImportList*>(GetProcAddress(module, "ImportTable"));
-}
 
 TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
 {
@@ -108,24 +101,26 @@ TEST_F(Environment, TicksBeforeThePanelServicesArriveDoNothing)
     Module = TestHost_Load();
     ASSERT_NE(nullptr, Module);
     ASSERT_TRUE(TestHost_RedirectClockAndRandom(Module));
-    ASSERT_NE(nullptr, Imports(Module));
 
     // No table at all, then a table whose LookupVariable slot is still empty.
-    alignas(8) static unsigned char emptyTable[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
-    void* const tables[] = {nullptr, emptyTable};
-    for (void* table : tables) {
-        SCOPED_TRACE(table == nullptr ? "no table" : "no LookupVariable");
-        Imports(Module)->PanelServices.Address = table;
+    for (bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable ? "no LookupVariable" : "no table");
+        if (withTable) {
+            ASSERT_TRUE(TestHost_Link(Module));
+            HostSide_ClearLookupSlot(TestHost_PanelServices());
+        } else {
+            ASSERT_TRUE(HostSideWin32_Link(Module, nullptr));
+        }
         for (int i = 0; i < 10; ++i)
             Tick(Main);
         EXPECT_EQ(0, TestHostLookups);
-        EXPECT_TRUE(TestHost_ViewpointUntouched());
+        EXPECT_TRUE(HostSideWin32_PageUntouched(false));
     }
 
     ASSERT_TRUE(TestHost_Link(Module));
     Tick(Main);
     EXPECT_EQ(6, TestHostLookups);
-    EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the countdown ran out long ago: the first pass starts at once";
+    EXPECT_FALSE(HostSideWin32_PageUntouched(false)) << "the countdown ran out long ago: the first pass starts at once";
 }
 
 // ---- The caller's floating-point mode ----------------------------------------------------------
@@ -164,7 +159,7 @@ TEST_F(Environment, HostCodeRunsUnderTheCallersPrecision)
     _controlfp(callers, _MCW_PC);
     EXPECT_EQ(std::vector<unsigned>(7, _PC_24), PrecisionSeenByHostCode) << "the clock, then six lookups";
     EXPECT_EQ(static_cast<unsigned>(_PC_24), after & _MCW_PC);
-    EXPECT_FALSE(TestHost_ViewpointUntouched()) << "the first pass was placed";
+    EXPECT_FALSE(HostSideWin32_PageUntouched(false)) << "the first pass was placed";
 }
 
 // ---- The registry -----------------------------------------------------------------------------
@@ -185,7 +180,7 @@ static std::string Saved(const char* name)
 
 // A value too long for the module's 256-byte buffer keeps its default; a value of another type
 // is read as text all the same. What the module holds shows in what it saves at unload.
-TEST_F(Environment, RegistryValuesTooLongOrOfAnotherTypeGiveTheSpecifiedSettings)
+TEST_F(Environment, TooLongValuesKeepTheirDefaultsAndOtherTypesAreReadAsText)
 {
     SettingsKey_Write("FlyByDuration", REG_SZ, std::string(299, '7') + '\0');  // 300 bytes
     SettingsKey_Write("FlyByActive", REG_DWORD, std::string("\x01\0\0\0", 4));     // the text "\x01"

@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "hooks/hooks.h"
+#include "hooks/menu.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
 #include "tests/soak/ordinary_aircraft.h"
@@ -83,7 +83,7 @@ static void ScriptClock(Script64* s)
 // ---- What every tick must leave ---------------------------------------------------------------
 
 static const int LATITUDE_UNITS = 10001700;  // the latitude field's units per quarter circle
-static const uint32_t SENTINEL_WORD = 0x01010101u * FIXTURE_SENTINEL;
+static const uint32_t SENTINEL_WORD = 0x01010101u * HOSTSIDE_FILL_BYTE;
 
 // The bytes next to the fields: the 4 below the latitude, the gap between the longitude and
 // the altitude, the 2 above the 16-bit altitude store and 8 beyond.
@@ -91,9 +91,9 @@ static const int NEIGHBOURS[] = {-4, -3, -2, -1, 16, 17, 18, 19, 22, 23, 24, 25,
 
 static ::testing::AssertionResult NeighboursUntouched(void)
 {
-    const unsigned char* area = reinterpret_cast<const unsigned char*>(TESTHOST_VIEWPOINT_ADDRESS);
+    const unsigned char* area = reinterpret_cast<const unsigned char*>(HOSTSIDE_VIEWPOINT_ADDRESS);
     for (int at : NEIGHBOURS)
-        if (area[at] != FIXTURE_SENTINEL)
+        if (area[at] != HOSTSIDE_FILL_BYTE)
             return ::testing::AssertionFailure() << "byte at offset " << at << " is 0x" << std::hex
                                                  << static_cast<int>(area[at]) << ", expected the sentinel";
     return ::testing::AssertionSuccess();
@@ -101,7 +101,7 @@ static ::testing::AssertionResult NeighboursUntouched(void)
 
 static ::testing::AssertionResult FieldsInRange(void)
 {
-    const FixtureViewpoint v = TestHost_Viewpoint();
+    const HostSideWords v = HostSide_ReadWords(HostSideWin32_Viewpoint());
     if (static_cast<uint32_t>(v.LatitudeInteger) == SENTINEL_WORD)  // nothing written yet
         return ::testing::AssertionSuccess();
     if (v.LatitudeInteger > LATITUDE_UNITS || v.LatitudeInteger < -LATITUDE_UNITS)
@@ -131,7 +131,7 @@ class Soak : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TestHost_CommitViewpoint());
+        ASSERT_TRUE(HostSideWin32_CommitViewpoint());
         TestHost_ResetScript();
         SettingsKey_Delete();
         Main = TestHost_CreateMainWindow();
@@ -169,9 +169,9 @@ protected:
             // through WH_GETMESSAGE; the tick comes to the host's windows either way. Posting
             // costs Wine twice as much, so one tick in four takes that road.
             if (tick % 4 != 3) {
-                SendMessageA(Main, TICK_MESSAGE, 0, 0);
+                SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
             } else {
-                PostMessageA(Main, TICK_MESSAGE, 0, 0);
+                PostMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
                 TestHost_Pump();
             }
             activeTicks += active != 0;
@@ -189,7 +189,7 @@ protected:
                 ADD_FAILURE() << "tick " << tick << ": " << neighbours.message() << ranges.message();
                 break;
             }
-            if (tick % 4096 == 0 && !TestHost_OnlyFieldsWritten()) {
+            if (tick % 4096 == 0 && !HostSideWin32_PageUntouched(true)) {
                 ADD_FAILURE() << "tick " << tick << ": a byte of the viewpoint page outside the five fields was written";
                 break;
             }
@@ -211,7 +211,7 @@ protected:
         }
         // Every active tick asked for all six variables, and no other tick asked for any.
         EXPECT_EQ(6L * activeTicks, static_cast<long>(TestHostLookups - lookupsAtStart));
-        EXPECT_TRUE(TestHost_OnlyFieldsWritten());
+        EXPECT_TRUE(HostSideWin32_PageUntouched(true));
         FreeLibrary(module);
         counts->Ticks += ticks;
         counts->ActiveTicks += activeTicks;
@@ -226,7 +226,7 @@ TEST_F(Soak, HostileHostValuesClockJumpsAndMenuCommands)
     SoakCounts counts = {};
     Run(0x5EED0001u, 200000, 1, &counts);
     // Ticks after the unload reach no hook of the module: the host goes on.
-    SendMessageA(Main, TICK_MESSAGE, 0, 0);
+    SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     EXPECT_EQ(200000L, counts.Ticks);
     EXPECT_GT(counts.Toggles, 0L);
     EXPECT_GT(counts.MenuOpens, 0L);

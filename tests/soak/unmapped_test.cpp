@@ -5,14 +5,13 @@
 
 #include <windows.h>
 
-#include "hooks/hooks.h"
 #include "tests/integration/testhost.h"
 #include "tests/settings/settings_key.h"
 
 TEST(UnmappedViewpoint, TicksAndPassesRunWithoutAStore)
 {
     MEMORY_BASIC_INFORMATION region;
-    ASSERT_EQ(sizeof region, VirtualQuery(reinterpret_cast<void*>(TESTHOST_VIEWPOINT_ADDRESS), &region, sizeof region));
+    ASSERT_EQ(sizeof region, VirtualQuery(reinterpret_cast<void*>(HOSTSIDE_VIEWPOINT_ADDRESS), &region, sizeof region));
     ASSERT_NE(static_cast<DWORD>(MEM_COMMIT), region.State) << "the viewpoint address is mapped in this process";
 
     TestHost_ResetScript();
@@ -23,7 +22,7 @@ TEST(UnmappedViewpoint, TicksAndPassesRunWithoutAStore)
     ASSERT_NE(nullptr, module);
     for (int i = 0; i < 50; ++i) {
         TestHostClock += 1000;  // a pass every tick or so, each one a store the module must not make
-        SendMessageA(main, TICK_MESSAGE, 0, 0);
+        SendMessageA(main, HOSTSIDE_TICK_MESSAGE, 0, 0);
     }
     EXPECT_EQ(50 * 6, TestHostLookups);
     FreeLibrary(module);

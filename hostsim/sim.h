@@ -1,0 +1,45 @@
+// The stand-in simulator's services to its modules: the aircraft its LookupVariable serves,
+// the module's registry key, the loading of modules and the clock a headless run gives them.
+// The contract itself (fields, table, tokens, tick) is the host side's (hostsim/host_side.h).
+#ifndef TAILWISP_HOSTSIM_SIM_H
+#define TAILWISP_HOSTSIM_SIM_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostsim/flight.h"
+#include "hostsim/host_side.h"
+
+// Simulator-wide state, on the user-interface thread only. Written by the main loop, read by
+// LookupVariable and the simulated clock, which the module calls.
+extern FlightState SimAircraft;  // what LookupVariable serves
+extern uint32_t SimClock;        // milliseconds, what a redirected timeGetTime returns
+extern long SimLookups;          // LookupVariable calls so far
+
+// A copy of the viewpoint's area, and whether the module has written a field of it yet. Until
+// it has, the copy is all zero (the page's fill byte is no position).
+bool Sim_ReadViewpoint(uint8_t area[HOSTSIDE_VIEWPOINT_BYTES]);
+
+// Writes one of the module's settings as the module stores it: a REG_SZ decimal text under
+// HKLM's Tailwisp key. False, with *error, when the key cannot be written.
+bool Sim_WriteSetting(const char* name, long value, std::string* error);
+
+// Loads every *.dll of `folder` and, right after each load, links it to the panel services,
+// which serve SimAircraft. With `simulatedClock` the module's import of timeGetTime is
+// redirected to SimClock (the module itself is unchanged). Returns the modules loaded;
+// *error says why one failed (and loading stops there).
+std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, std::string* error);
+
+// Unloads the modules, last loaded first; each saves its settings on the way out.
+void Sim_UnloadModules(std::vector<HMODULE>* modules);
+
+// The folder of the running program, with a trailing backslash.
+std::string Sim_ProgramFolder(void);
+
+// Creates the folder and any missing parents. False when it cannot.
+bool Sim_MakeFolder(const std::string& path);
+
+#endif
