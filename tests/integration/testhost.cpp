@@ -28,7 +28,7 @@ void TestHost_ResetScript(void)
     TestHostDrawsTaken = 0;
 }
 
-static DWORD WINAPI SimClock(void)
+static DWORD WINAPI HostClock(void)
 {
     return TestHostClock;
 }
@@ -168,7 +168,7 @@ bool TestHost_Link(HMODULE module)
 
 bool TestHost_RedirectClockAndRandom(HMODULE module)
 {
-    return ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimClock)) != nullptr &&
+    return ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(HostClock)) != nullptr &&
            ImportPatch_Redirect(module, "msvcrt.dll", "rand", reinterpret_cast<void*>(HostRandom)) != nullptr;
 }
 
