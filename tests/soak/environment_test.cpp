@@ -135,10 +135,15 @@ static DWORD WINAPI RecordingClock(void)
     return TestHostClock;
 }
 
-static void HOST_CALL RecordingLookup(HostVariable* variable)
+static double Served(uint32_t token)
+{
+    return TestHostValues[token & 0xFF];
+}
+
+static void HOSTSIDE_CALL RecordingLookup(void* record)
 {
     PrecisionSeenByHostCode.push_back(_controlfp(0, 0) & _MCW_PC);
-    variable->Value = TestHostValues[variable->TokenId & 0xFF];
+    HostSide_AnswerLookup(record, Served);
 }
 
 TEST_F(Environment, HostCodeRunsUnderTheCallersPrecision)
@@ -147,10 +152,7 @@ TEST_F(Environment, HostCodeRunsUnderTheCallersPrecision)
     Module = TestHost_Start();
     ASSERT_NE(nullptr, Module);
     ASSERT_NE(nullptr, ImportPatch_Redirect(Module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(RecordingClock)));
-    alignas(8) static unsigned char table[PANEL_LOOKUP_VARIABLE_OFFSET + sizeof(LookupVariableFunction)];
-    const LookupVariableFunction lookup = RecordingLookup;
-    std::memcpy(table + PANEL_LOOKUP_VARIABLE_OFFSET, &lookup, sizeof lookup);
-    Imports(Module)->PanelServices.Address = table;
+    HostSide_SetLookupSlot(TestHost_PanelServices(), RecordingLookup);
 
     const unsigned callers = _controlfp(0, 0);
     _controlfp(_PC_24, _MCW_PC);  // as a Direct3D host leaves it
