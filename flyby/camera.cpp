@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "flyby/platform.h"
-#include "flyby/units.h"
+#include "geo/units.h"
 #include "geo/double.h"
 
 CameraAddresses CameraDestinations = {nullptr, nullptr, nullptr, nullptr, nullptr};

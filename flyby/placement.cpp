@@ -4,7 +4,7 @@
 #include "flyby/camera.h"
 #include "flyby/placement.h"
 #include "flyby/state.h"
-#include "flyby/units.h"
+#include "geo/units.h"
 #include "geo/double.h"
 #include "geo/geodesy.h"
 

@@ -6,7 +6,7 @@
 #include "flyby/placement.h"
 #include "flyby/platform.h"
 #include "flyby/state.h"
-#include "flyby/units.h"
+#include "geo/units.h"
 #include "geo/double.h"
 #include "module/host_interface.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geo/double.h"
-#include "flyby/units.h"
+#include "geo/units.h"
 
 static const double EarthRadius = 6367310.0;       // metres, sphere of the offset conversion
 // Deliberately 180 / 3.1415926535, not 180 / pi: distances are measured on this figure.

@@ -1,7 +1,7 @@
-// Angles and unit factors shared by the fly-by's conversions, its camera output and the
-// geodesy under them.
-#ifndef TAILWISP_FLYBY_UNITS_H
-#define TAILWISP_FLYBY_UNITS_H
+// Angles and unit factors, each written once: the geodesy's π and the fly-by's conversions
+// of the host's degrees and feet.
+#ifndef TAILWISP_GEO_UNITS_H
+#define TAILWISP_GEO_UNITS_H
 
 static const double PI = 3.141592653589793;
 static const double HALF_PI = 1.5707963267948966;
