@@ -22,27 +22,34 @@ static const double MAP_MARGIN = 1.15;  // room around the track
 MapScene Map_Plan(const Scenario& scenario, double stepSeconds)
 {
     MapScene scene = {};
-    FlightState state = Flight_Start(scenario);
-    std::vector<FlightState> points{state};
-    while (!Flight_Finished(state, scenario)) {
-        Flight_Advance(&state, scenario, stepSeconds);
-        points.push_back(state);
-    }
-    // The centre of the track's extent, found in metres from the start.
+    // First flight: the extent of the track, in metres from the start, and its number of steps.
     double minE = 0, maxE = 0, minN = 0, maxN = 0;
-    for (const FlightState& p : points) {
-        const EastNorth en = Earth_Offset(scenario.StartLatitude, scenario.StartLongitude, p.Latitude, p.Longitude);
+    size_t steps = 0;
+    for (FlightState state = Flight_Start(scenario);; Flight_Advance(&state, scenario, stepSeconds), ++steps) {
+        const EastNorth en = Earth_Offset(scenario.StartLatitude, scenario.StartLongitude, state.Latitude, state.Longitude);
         minE = std::min(minE, en.East);
         maxE = std::max(maxE, en.East);
         minN = std::min(minN, en.North);
         maxN = std::max(maxN, en.North);
+        if (Flight_Finished(state, scenario))
+            break;
     }
     scene.OriginLatitude = scenario.StartLatitude + (minN + maxN) * 0.5 / METRES_PER_DEGREE;
     scene.OriginLongitude = Earth_WrapLongitude(
         scenario.StartLongitude + (minE + maxE) * 0.5 / (METRES_PER_DEGREE * std::cos(scene.OriginLatitude * HOSTSIM_RADIANS_PER_DEGREE)));
     scene.MetresAcross = std::max(std::max(maxE - minE, maxN - minN) * MAP_MARGIN, 1000.0);
-    for (const FlightState& p : points)
-        scene.Planned.push_back(Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, p.Latitude, p.Longitude));
+
+    // Second flight: every stride-th point and the last, so that a long scenario keeps the
+    // memory of MAP_MOST_PLANNED_POINTS points, not one per step.
+    const size_t stride = steps / MAP_MOST_PLANNED_POINTS + 1;
+    FlightState state = Flight_Start(scenario);
+    for (size_t step = 0;; Flight_Advance(&state, scenario, stepSeconds), ++step) {
+        const bool last = Flight_Finished(state, scenario);
+        if (step % stride == 0 || last)
+            scene.Planned.push_back(Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, state.Latitude, state.Longitude));
+        if (last)
+            break;
+    }
     return scene;
 }
 

@@ -3,6 +3,7 @@
 #ifndef TAILWISP_HOSTSIM_MAP_H
 #define TAILWISP_HOSTSIM_MAP_H
 
+#include <cstddef>
 #include <vector>
 
 #include "hostsim/earth.h"
@@ -25,7 +26,10 @@ static const Rgb MAP_FLOWN_COLOUR = {31, 78, 156};      // the track flown
 static const Rgb MAP_VIEWPOINT_COLOUR = {192, 57, 43};  // the viewpoint and the pass starts
 static const Rgb MAP_SIGHT_COLOUR = {224, 160, 0};      // the line from the viewpoint to the aircraft
 
-// A scene fitted around the track that `scenario` will fly, sampled every `stepSeconds`.
+// A scene fitted around the track that `scenario` will fly, flown in steps of `stepSeconds`:
+// Planned holds every step's point, or, for a track of more steps than MAP_MOST_PLANNED_POINTS,
+// evenly spaced steps' points and the last (the extent is taken from every step).
+static const size_t MAP_MOST_PLANNED_POINTS = 20000;
 MapScene Map_Plan(const Scenario& scenario, double stepSeconds);
 
 // Adds the aircraft's position to the flown track and, for a pass start, the viewpoint to the

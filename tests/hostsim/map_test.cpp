@@ -110,3 +110,35 @@ TEST(Map, NorthArrowPointsUpAtTheTopRight)
     for (size_t i = 1; i < widths.size(); ++i)
         EXPECT_GE(widths[i], widths[i - 1]);
 }
+
+// A long scenario keeps a bounded track: the planned points thin out evenly, and the track
+// still runs from the start to where the flight ends.
+TEST(Map, PlannedTrackStaysBoundedAndKeepsItsEnds)
+{
+    const struct {
+        double LegSeconds;
+        size_t Least, Most;  // planned points, at one-second steps
+    } cases[] = {
+        {60.0, 61, 61},                                                          // every step
+        {3.0 * MAP_MOST_PLANNED_POINTS, 15001, 15001},                           // every fourth and the last
+        {1e6, MAP_MOST_PLANNED_POINTS / 2, MAP_MOST_PLANNED_POINTS + 1},          // 11 days of flight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.LegSeconds);
+        Scenario s = OneLeg(10.0, 20.0);
+        s.Legs[0].Seconds = c.LegSeconds;
+        const MapScene scene = Map_Plan(s, 1.0);
+        EXPECT_GE(scene.Planned.size(), c.Least);
+        EXPECT_LE(scene.Planned.size(), c.Most);
+
+        FlightState end = Flight_Start(s);
+        while (!Flight_Finished(end, s))
+            Flight_Advance(&end, s, 1.0);
+        const EastNorth first = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, s.StartLatitude, s.StartLongitude);
+        const EastNorth last = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, end.Latitude, end.Longitude);
+        EXPECT_NEAR(first.East, scene.Planned.front().East, 1e-6);
+        EXPECT_NEAR(first.North, scene.Planned.front().North, 1e-6);
+        EXPECT_NEAR(last.East, scene.Planned.back().East, 1e-6);
+        EXPECT_NEAR(last.North, scene.Planned.back().North, 1e-6);
+    }
+}
