@@ -6,20 +6,27 @@
 #include <cmath>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/flight/recorded.h"
 
 static const double GRAVITY = 9.80665;  // metres per second squared, for the bank of a turn
 
+double Flight_Bank(double metresPerSecond, double turnDegrees)
+{
+    // A coordinated turn: tan(bank) = speed * rate of turn / g.
+    return std::atan(metresPerSecond * turnDegrees * HOSTSIM_RADIANS_PER_DEGREE / GRAVITY) / HOSTSIM_RADIANS_PER_DEGREE;
+}
+
 static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
 {
-    const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
     state->SpeedKnots = leg.SpeedKnots;
     state->Pitch = leg.PitchDegrees;
-    // A coordinated turn: tan(bank) = speed * rate of turn / g.
-    state->Bank = std::atan(metresPerSecond * leg.TurnDegrees * HOSTSIM_RADIANS_PER_DEGREE / GRAVITY) / HOSTSIM_RADIANS_PER_DEGREE;
+    state->Bank = Flight_Bank(leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT, leg.TurnDegrees);
 }
 
 FlightState Flight_Start(const Scenario& scenario)
 {
+    if (Scenario_Recorded(scenario))
+        return Recorded_Start(scenario);
     FlightState state = {};
     state.Latitude = scenario.StartLatitude;
     state.Longitude = Earth_WrapLongitude(scenario.StartLongitude);
@@ -49,6 +56,10 @@ static void Fly(FlightState* state, const ScenarioLeg& leg, double seconds)
 
 void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds)
 {
+    if (Scenario_Recorded(scenario)) {
+        Recorded_Advance(state, scenario, seconds);
+        return;
+    }
     const int legs = static_cast<int>(scenario.Legs.size());
     if (legs == 0)
         return;
@@ -78,5 +89,7 @@ void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds
 
 bool Flight_Finished(const FlightState& state, const Scenario& scenario)
 {
+    if (Scenario_Recorded(scenario))
+        return static_cast<size_t>(state.Leg) + 1 >= scenario.Recording.Fixes.size();
     return state.Leg >= static_cast<int>(scenario.Legs.size());
 }

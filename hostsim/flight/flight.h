@@ -1,6 +1,6 @@
-// The flight model: an aircraft flown along a scenario's legs.
-// The flight model: an aircraft flown along a scenario's legs, and its state in the units
-// the host reports.
+// The flight model: an aircraft flown along a scenario's legs or a recording's fixes.
+// The flight model: an aircraft flown along a scenario's legs or a recorded flight's fixes
+// (hostsim/flight/recorded.h), and its state in the units the host reports.
 #ifndef TAILWISP_HOSTSIM_FLIGHT_H
 #define TAILWISP_HOSTSIM_FLIGHT_H
 
@@ -14,10 +14,15 @@ struct FlightState {
     double Heading;       // degrees clockwise from north, 0..360
     double Pitch;         // degrees, nose up positive
     double Bank;          // degrees, right wing down positive (from the rate of turn)
-    double SpeedKnots;    // true airspeed
-    int Leg;              // index of the leg being flown; Legs.size() once the flight is over
+    double SpeedKnots;    // true airspeed; over the ground for a recorded flight
+    int Leg;              // index of the leg being flown; Legs.size() once the flight is over.
+                          // Recorded: the fix flown from last, the last fix's once over
     double LegStartSeconds = 0.0;  // when the leg being flown began: the legs before it, in seconds
 };
+
+// The bank of a coordinated turn at `metresPerSecond` and `turnDegrees` a second (positive to
+// the right), degrees, right wing down positive.
+double Flight_Bank(double metresPerSecond, double turnDegrees);
 
 // The aircraft at the start of the scenario, on its first leg.
 FlightState Flight_Start(const Scenario& scenario);
@@ -27,7 +32,7 @@ FlightState Flight_Start(const Scenario& scenario);
 // keeps its last speed, turn and climb.
 void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds);
 
-// Whether every leg has been flown.
+// Whether every leg has been flown, or the last fix reached.
 bool Flight_Finished(const FlightState& state, const Scenario& scenario);
 
 #endif

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/flight/recorded.h"
 
 static const double MAX_SPEED_KNOTS = 1000.0;
 static const double MAX_TURN_DEGREES = 30.0;    // per second
@@ -32,7 +33,6 @@ static const double MAX_LEG_SECONDS = 86400.0;
 // A whole scenario, about 116 days: its 55 ms ticks still fit a 32-bit count.
 static const double MAX_SCENARIO_SECONDS = 1.0e7;
 static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
-static const double DEFAULT_SPAN_METRES = 11.0;
 
 namespace {
 struct Line {
@@ -351,7 +351,7 @@ static bool OtherEncoding(const std::string& text, std::string* name)
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
 {
     *scenario = Scenario();
-    scenario->SpanMetres = DEFAULT_SPAN_METRES;
+    scenario->SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
     scenario->Name = source;
     if (text.empty()) {
         *error = source + ": the file is empty";
@@ -413,6 +413,22 @@ static std::string BaseName(const std::string& path)
     return name;
 }
 
+// A recorder's file: the name ends in ".igc", as recorders and their programs write it, in
+// either case.
+static bool IsRecording(const std::string& path)
+{
+    static const char EXTENSION[] = ".igc";
+    const size_t length = sizeof EXTENSION - 1;
+    if (path.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = path[path.size() - length + i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != EXTENSION[i])
+            return false;
+    }
+    return true;
+}
+
 bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error)
 {
     // What the path names, told apart before opening: a folder opens on some systems and
@@ -439,14 +455,28 @@ bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* err
     text << file.rdbuf();
     const size_t slash = path.find_last_of("/\\");
     const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (IsRecording(path)) {
+        IgcTrack log;
+        if (!Igc_Parse(text.str(), shown, &log, error))
+            return false;
+        *scenario = Recorded_Scenario(log, BaseName(path));
+        return true;
+    }
     if (!Scenario_Parse(text.str(), shown, scenario, error))
         return false;
     scenario->Name = BaseName(path);
     return true;
 }
 
+bool Scenario_Recorded(const Scenario& scenario)
+{
+    return !scenario.Recording.Fixes.empty();
+}
+
 double Scenario_Seconds(const Scenario& scenario)
 {
+    if (Scenario_Recorded(scenario))
+        return scenario.Recording.Fixes.back().Seconds - scenario.Recording.Fixes.front().Seconds;
     double seconds = 0.0;
     for (const ScenarioLeg& leg : scenario.Legs)
         seconds += leg.Seconds;

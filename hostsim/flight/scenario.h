@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/flight/igc.h"
 #include "hostsim/host/host_side.h"
 
 // One scripted stretch of flight. Speed is reached at the start of the leg; turn, climb and
@@ -42,7 +43,16 @@ struct Scenario {
     double RunwayWidth;        // metres
     std::vector<ScenarioLeg> Legs;
     std::vector<ScenarioSetting> Settings;
+    // A recorded flight (an IGC log, hostsim/flight/recorded.h) flies its fixes in place of
+    // legs; a scripted one has none.
+    IgcTrack Recording;
+    bool RecordingGnss = false;  // it flies the log's GNSS altitudes, else its pressure ones
 };
+
+static const double SCENARIO_DEFAULT_SPAN_METRES = 11.0;  // of the drawn aircraft, when the file names none
+
+// Whether the scenario is a recorded flight.
+bool Scenario_Recorded(const Scenario& scenario);
 
 // Parses a scenario's text, in time proportional to its length. On failure returns false and
 // sets *error to "<source>:<line>: <what is wrong>" ("<source>: the file is empty" for no
@@ -50,11 +60,12 @@ struct Scenario {
 // then unspecified. A leading UTF-8 byte order mark is skipped; lines end in LF or CR LF.
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
 
-// Reads and parses the file at path; the scenario's name is the file's base name. A missing
-// file, a folder and an empty file are each reported as such.
+// Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
+// case), else a scenario. The scenario's name is the file's base name. A missing file, a
+// folder and an empty file are each reported as such.
 bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
 
-// Total flying time of all legs, seconds.
+// Total flying time of all legs, or from a recording's first fix to its last, seconds.
 double Scenario_Seconds(const Scenario& scenario);
 
 // The module's six settings, as named in the registry, and their defaults. ORDER: the

@@ -33,6 +33,11 @@ static std::string FramesFolder(const Options& options)
 // What the aircraft is doing on its leg, in a few words.
 static std::string Manoeuvre(void)
 {
+    if (Scenario_Recorded(Session.Flight)) {
+        char words[64];
+        std::snprintf(words, sizeof words, "recorded, %.0f kt over the ground", SimAircraft.SpeedKnots);
+        return words;
+    }
     const std::vector<ScenarioLeg>& legs = Session.Flight.Legs;
     if (legs.empty())
         return "";
@@ -156,7 +161,7 @@ static bool WriteSummary(const std::string& path, const std::string& title, cons
     FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr)
         return false;
-    std::fprintf(file, "%s\n", title.c_str());
+    std::fprintf(file, "%s\n%s", title.c_str(), Summary_Recording(Session.Flight).c_str());
     Summary_Print(file, passes);
     const bool failed = std::ferror(file) != 0;
     return std::fclose(file) == 0 && !failed;
@@ -323,8 +328,8 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     errno = 0;
     Record(&outputs, Plot_Write(Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
-    Files_Print(stdout, "%s\n%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", title.c_str(),
-                  SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
+    Files_Print(stdout, "%s\n%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", title.c_str(),
+                  Summary_Recording(Session.Flight).c_str(), SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
                   passes.size(), passes.size() == 1 ? "" : "es");
     Files_Print(stdout, "%s", Summary_Digest(passes, base + "-summary.txt").c_str());
     for (int asked : options.FramePasses)

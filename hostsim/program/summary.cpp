@@ -103,3 +103,61 @@ std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<Sce
                 SettingText(index, given[index].Value);
     return line;
 }
+
+// ---- A recorded flight's log ------------------------------------------------------------------
+
+static const size_t RECORDING_MOST_PLACES = 5;  // of a kind listed; the rest are counted
+
+// A time of the log as the recorder gives it: UTC, hours, minutes and seconds of its day.
+static std::string TimeOfDay(double seconds)
+{
+    const long whole = static_cast<long>(std::fmod(seconds, IGC_DAY_SECONDS));
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+static std::string Place(const IgcIrregularity& at)
+{
+    char gap[48] = "";
+    if (at.Gap > 0.0)
+        std::snprintf(gap, sizeof gap, "%.0f s to ", at.Gap);
+    return gap + TimeOfDay(at.Seconds) + " (line " + std::to_string(at.Line) + ")";
+}
+
+// "  WHAT: N: place, place, ... and K more", or nothing for none.
+static std::string Places(const std::string& what, const std::vector<IgcIrregularity>& places)
+{
+    if (places.empty())
+        return "";
+    std::string line = "  " + what + ": " + std::to_string(places.size());
+    for (size_t i = 0; i < places.size() && i < RECORDING_MOST_PLACES; ++i)
+        line += (i == 0 ? ": " : ", ") + Place(places[i]);
+    if (places.size() > RECORDING_MOST_PLACES)
+        line += " and " + std::to_string(places.size() - RECORDING_MOST_PLACES) + " more";
+    return line + "\n";
+}
+
+std::string Summary_Recording(const Scenario& scenario)
+{
+    if (!Scenario_Recorded(scenario))
+        return "";
+    const IgcTrack& log = scenario.Recording;
+    std::vector<IgcIrregularity> noFix;
+    for (const IgcFix& f : log.Fixes)
+        if (!f.Valid)
+            noFix.push_back({f.Line, f.Seconds, 0.0});
+    char head[160];
+    std::snprintf(head, sizeof head, "recorded: %zu fixes from %s to %s UTC (%.0f s), %s altitudes; ", log.Fixes.size(),
+                  TimeOfDay(log.Fixes.front().Seconds).c_str(), TimeOfDay(log.Fixes.back().Seconds).c_str(),
+                  Scenario_Seconds(scenario), scenario.RecordingGnss ? "GNSS" : "pressure");
+    const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.BackInTime.empty() && log.Midnights.empty() &&
+                         noFix.empty();
+    return head + std::string(regular ? "no gap, repeated fix, fix back in time or midnight\n" : "in the log:\n") +
+           Places("gaps of more than " + std::to_string(static_cast<int>(IGC_GAP_SECONDS)) + " s, flown straight across",
+                  log.Gaps) +
+           Places("repeated fixes (the time of the one before), left out", log.Repeated) +
+           Places("fixes back in time, left out", log.BackInTime) +
+           Places("midnights crossed (UTC), the next day's times taken", log.Midnights) +
+           Places("fixes without a 3-D fix (V), flown as recorded", noFix);
+}

@@ -28,4 +28,11 @@ std::string Summary_Digest(const std::vector<PassSummary>& passes, const std::st
 // (right), Travelling 0 (off)".
 std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides);
 
+// For a recorded flight, the lines under it that say what was flown of the log: its fixes,
+// their times and the altitudes taken, then each kind of irregularity the log holds (gaps,
+// repeated fixes, fixes back in time, midnights, fixes without a 3-D fix) with how many and
+// where: the time of day and the line, the first few of each kind and the count of the rest.
+// Empty for a scripted scenario.
+std::string Summary_Recording(const Scenario& scenario);
+
 #endif

@@ -1,0 +1,147 @@
+// Recorded flights as the stand-in flies them: the fixes of an IGC log, joined by great circles.
+#include "hostsim/flight/recorded.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hostsim/flight/earth.h"
+
+Scenario Recorded_Scenario(const IgcTrack& log, const std::string& name)
+{
+    Scenario s = Scenario();
+    s.Name = name;
+    s.SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
+    s.Recording = log;
+    s.RecordingGnss = std::any_of(log.Fixes.begin(), log.Fixes.end(),
+                                  [](const IgcFix& f) { return f.Valid && f.GnssAltitude != 0.0; });
+    const IgcFix& first = log.Fixes.front();
+    s.StartLatitude = first.Latitude;
+    s.StartLongitude = first.Longitude;
+    s.StartAltitude = Recorded_Altitude(s, 0);
+    s.GroundMetres = s.StartAltitude;
+    for (size_t i = 1; i < log.Fixes.size(); ++i)
+        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(s, i));
+    s.StartHeading = Recorded_Start(s).Heading;
+    return s;
+}
+
+double Recorded_Altitude(const Scenario& scenario, size_t index)
+{
+    const IgcFix& fix = scenario.Recording.Fixes[index];
+    return scenario.RecordingGnss ? fix.GnssAltitude : fix.PressureAltitude;
+}
+
+namespace {
+// The great circle from one fix to the next, as flown in their time.
+struct Stretch {
+    double Metres;          // along the great circle
+    double Course;          // degrees, leaving the first fix
+    double Seconds;         // between the fixes, > 0: the log's times only increase
+    double MetresPerSecond; // over the ground
+    double Climb;           // metres per second
+};
+}  // namespace
+
+static double Since(const Scenario& scenario, size_t index)
+{
+    return scenario.Recording.Fixes[index].Seconds - scenario.Recording.Fixes.front().Seconds;
+}
+
+static Stretch StretchFrom(const Scenario& scenario, size_t index)
+{
+    const IgcFix& from = scenario.Recording.Fixes[index];
+    const IgcFix& to = scenario.Recording.Fixes[index + 1];
+    const EastNorth offset = Earth_Offset(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
+    Stretch s;
+    s.Metres = std::hypot(offset.East, offset.North);
+    s.Course = std::atan2(offset.East, offset.North) * HOSTSIM_DEGREES_PER_RADIAN;
+    s.Seconds = to.Seconds - from.Seconds;
+    s.MetresPerSecond = s.Metres / s.Seconds;
+    s.Climb = (Recorded_Altitude(scenario, index + 1) - Recorded_Altitude(scenario, index)) / s.Seconds;
+    return s;
+}
+
+static bool Standing(const Stretch& s)
+{
+    return s.MetresPerSecond < RECORDED_STANDING_KNOTS * METRES_PER_SECOND_PER_KNOT;
+}
+
+// A difference of headings brought into -180..180 degrees.
+static double Turn(double degrees)
+{
+    const double turn = std::fmod(degrees, 360.0);
+    return turn > 180.0 ? turn - 360.0 : turn < -180.0 ? turn + 360.0 : turn;
+}
+
+// The bank of the turn at the end of stretch `index` into the next one's course, as flown in
+// the half of each stretch either side of the fix between them.
+static double Bank(const Scenario& scenario, size_t index, const Stretch& stretch)
+{
+    if (index + 2 >= scenario.Recording.Fixes.size() || Standing(stretch))
+        return 0.0;
+    const Stretch next = StretchFrom(scenario, index + 1);
+    if (Standing(next))
+        return 0.0;
+    const IgcFix& from = scenario.Recording.Fixes[index];
+    const double arriving = Earth_Travel(from.Latitude, from.Longitude, stretch.Course, stretch.Metres).Heading;
+    const double rate = Turn(next.Course - arriving) / ((stretch.Seconds + next.Seconds) * 0.5);
+    return Flight_Bank(stretch.MetresPerSecond, rate);
+}
+
+// The aircraft `seconds` after the start, on stretch `index` (or past its end, on the last).
+static void Place(FlightState* state, const Scenario& scenario, size_t index)
+{
+    const IgcFix& from = scenario.Recording.Fixes[index];
+    const Stretch s = StretchFrom(scenario, index);
+    const double share = (state->Seconds - Since(scenario, index)) / s.Seconds;
+    const EarthPosition at = Earth_Travel(from.Latitude, from.Longitude, s.Course, s.Metres * share);
+    state->Latitude = at.Latitude;
+    state->Longitude = at.Longitude;
+    state->Altitude = Recorded_Altitude(scenario, index) + s.Climb * s.Seconds * share;
+    state->SpeedKnots = s.MetresPerSecond / METRES_PER_SECOND_PER_KNOT;
+    if (Standing(s)) {
+        state->Pitch = 0.0;
+        state->Bank = 0.0;
+        return;
+    }
+    state->Heading = at.Heading;
+    state->Pitch = std::atan2(s.Climb, s.MetresPerSecond) * HOSTSIM_DEGREES_PER_RADIAN;
+    state->Bank = Bank(scenario, index, s);
+}
+
+FlightState Recorded_Start(const Scenario& scenario)
+{
+    FlightState state = {};
+    const IgcFix& first = scenario.Recording.Fixes.front();
+    state.Latitude = first.Latitude;
+    state.Longitude = first.Longitude;
+    state.Altitude = Recorded_Altitude(scenario, 0);
+    // Heading for the first fix it moves to: a recorder is often switched on at a standstill.
+    for (size_t i = 0; i + 1 < scenario.Recording.Fixes.size(); ++i) {
+        const Stretch s = StretchFrom(scenario, i);
+        if (!Standing(s)) {
+            state.Heading = std::fmod(s.Course + 360.0, 360.0);
+            break;
+        }
+    }
+    if (scenario.Recording.Fixes.size() >= 2)
+        Place(&state, scenario, 0);
+    return state;
+}
+
+void Recorded_Advance(FlightState* state, const Scenario& scenario, double seconds)
+{
+    state->Seconds += seconds;
+    const size_t fixes = scenario.Recording.Fixes.size();
+    if (fixes < 2) {
+        state->Leg = 1;
+        return;
+    }
+    // The fix flown from last is carried along, not searched for: a tick costs the same at the
+    // end of a long log as at its start.
+    size_t index = static_cast<size_t>(state->Leg);
+    while (index + 1 < fixes && Since(scenario, index + 1) <= state->Seconds)
+        ++index;
+    state->Leg = static_cast<int>(index);
+    Place(state, scenario, std::min(index, fixes - 2));
+}
