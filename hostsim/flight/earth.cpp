@@ -28,15 +28,28 @@ static double Dot(const Vec& a, const Vec& b)
     return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 
-// The point of a latitude and longitude (radians), and the local east and north there. At a
-// pole east and north are those of the meridian of `longitude`.
+// The sines and cosines of a latitude and longitude (radians).
+struct SinCos {
+    double CosLat, SinLat, CosLon, SinLon;
+};
+
+static SinCos SinCosOf(double latitude, double longitude)
+{
+    return SinCos{std::cos(latitude), std::sin(latitude), std::cos(longitude), std::sin(longitude)};
+}
+
+// The point of a latitude and longitude, and the local east and north there. At a pole east
+// and north are those of the meridian of the longitude.
+static void Frame(const SinCos& at, Vec* point, Vec* east, Vec* north)
+{
+    *point = Vec{at.CosLat * at.CosLon, at.CosLat * at.SinLon, at.SinLat};
+    *east = Vec{-at.SinLon, at.CosLon, 0.0};
+    *north = Vec{-at.SinLat * at.CosLon, -at.SinLat * at.SinLon, at.CosLat};
+}
+
 static void Frame(double latitude, double longitude, Vec* point, Vec* east, Vec* north)
 {
-    const double cosLat = std::cos(latitude), sinLat = std::sin(latitude);
-    const double cosLon = std::cos(longitude), sinLon = std::sin(longitude);
-    *point = Vec{cosLat * cosLon, cosLat * sinLon, sinLat};
-    *east = Vec{-sinLon, cosLon, 0.0};
-    *north = Vec{-sinLat * cosLon, -sinLat * sinLon, cosLat};
+    Frame(SinCosOf(latitude, longitude), point, east, north);
 }
 
 double Earth_WrapLongitude(double degrees)
@@ -55,13 +68,16 @@ EastNorth Earth_Offset(double fromLatitude, double fromLongitude, double toLatit
     // The haversine form keeps its precision for points a metre apart, where the cosine of
     // the angle between them rounds to 1; the argument is clamped, as rounding can put it a
     // hair above 1 for points nearly opposite.
+    // The sines and cosines are taken once for both: most of a long run's time is here.
+    const SinCos from = SinCosOf(lat1, fromLongitude * HOSTSIM_RADIANS_PER_DEGREE);
+    const SinCos to = SinCosOf(lat2, toLongitude * HOSTSIM_RADIANS_PER_DEGREE);
     const double sinHalfLat = std::sin((lat2 - lat1) * 0.5), sinHalfLon = std::sin(dLon * 0.5);
-    const double h = std::fmin(1.0, sinHalfLat * sinHalfLat + std::cos(lat1) * std::cos(lat2) * sinHalfLon * sinHalfLon);
+    const double h = std::fmin(1.0, sinHalfLat * sinHalfLat + from.CosLat * to.CosLat * sinHalfLon * sinHalfLon);
     const double metres = 2.0 * std::asin(std::sqrt(h)) * EARTH_RADIUS_METRES;
     // The bearing from the components of `to` along the local east and north at `from`.
     Vec p1, east, north, p2, unused1, unused2;
-    Frame(lat1, fromLongitude * HOSTSIM_RADIANS_PER_DEGREE, &p1, &east, &north);
-    Frame(lat2, toLongitude * HOSTSIM_RADIANS_PER_DEGREE, &p2, &unused1, &unused2);
+    Frame(from, &p1, &east, &north);
+    Frame(to, &p2, &unused1, &unused2);
     const double e = Dot(p2, east), n = Dot(p2, north);
     const double along = std::hypot(e, n);
     EastNorth offset = {0.0, 0.0};

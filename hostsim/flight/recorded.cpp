@@ -6,62 +6,33 @@
 
 #include "hostsim/flight/earth.h"
 
-Scenario Recorded_Scenario(const IgcTrack& log, const std::string& name)
-{
-    Scenario s = Scenario();
-    s.Name = name;
-    s.SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
-    s.Recording = log;
-    s.RecordingGnss = std::any_of(log.Fixes.begin(), log.Fixes.end(),
-                                  [](const IgcFix& f) { return f.Valid && f.GnssAltitude != 0.0; });
-    const IgcFix& first = log.Fixes.front();
-    s.StartLatitude = first.Latitude;
-    s.StartLongitude = first.Longitude;
-    s.StartAltitude = Recorded_Altitude(s, 0);
-    s.GroundMetres = s.StartAltitude;
-    for (size_t i = 1; i < log.Fixes.size(); ++i)
-        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(s, i));
-    s.StartHeading = Recorded_Start(s).Heading;
-    return s;
-}
-
 double Recorded_Altitude(const Scenario& scenario, size_t index)
 {
     const IgcFix& fix = scenario.Recording.Fixes[index];
     return scenario.RecordingGnss ? fix.GnssAltitude : fix.PressureAltitude;
 }
 
-namespace {
-// The great circle from one fix to the next, as flown in their time.
-struct Stretch {
-    double Metres;          // along the great circle
-    double Course;          // degrees, leaving the first fix
-    double Seconds;         // between the fixes, > 0: the log's times only increase
-    double MetresPerSecond; // over the ground
-    double Climb;           // metres per second
-};
-}  // namespace
-
 static double Since(const Scenario& scenario, size_t index)
 {
     return scenario.Recording.Fixes[index].Seconds - scenario.Recording.Fixes.front().Seconds;
 }
 
-static Stretch StretchFrom(const Scenario& scenario, size_t index)
+static ScenarioStretch StretchFrom(const Scenario& scenario, size_t index)
 {
     const IgcFix& from = scenario.Recording.Fixes[index];
     const IgcFix& to = scenario.Recording.Fixes[index + 1];
     const EastNorth offset = Earth_Offset(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
-    Stretch s;
+    ScenarioStretch s;
     s.Metres = std::hypot(offset.East, offset.North);
     s.Course = std::atan2(offset.East, offset.North) * HOSTSIM_DEGREES_PER_RADIAN;
     s.Seconds = to.Seconds - from.Seconds;
     s.MetresPerSecond = s.Metres / s.Seconds;
     s.Climb = (Recorded_Altitude(scenario, index + 1) - Recorded_Altitude(scenario, index)) / s.Seconds;
+    s.Bank = 0.0;
     return s;
 }
 
-static bool Standing(const Stretch& s)
+static bool Standing(const ScenarioStretch& s)
 {
     return s.MetresPerSecond < RECORDED_STANDING_KNOTS * METRES_PER_SECOND_PER_KNOT;
 }
@@ -73,14 +44,11 @@ static double Turn(double degrees)
     return turn > 180.0 ? turn - 360.0 : turn < -180.0 ? turn + 360.0 : turn;
 }
 
-// The bank of the turn at the end of stretch `index` into the next one's course, as flown in
-// the half of each stretch either side of the fix between them.
-static double Bank(const Scenario& scenario, size_t index, const Stretch& stretch)
+// The bank of the turn at the end of `stretch` (from fix `index`) into the `next` one's course,
+// as flown in the half of each stretch either side of the fix between them.
+static double Bank(const Scenario& scenario, size_t index, const ScenarioStretch& stretch, const ScenarioStretch& next)
 {
-    if (index + 2 >= scenario.Recording.Fixes.size() || Standing(stretch))
-        return 0.0;
-    const Stretch next = StretchFrom(scenario, index + 1);
-    if (Standing(next))
+    if (Standing(stretch) || Standing(next))
         return 0.0;
     const IgcFix& from = scenario.Recording.Fixes[index];
     const double arriving = Earth_Travel(from.Latitude, from.Longitude, stretch.Course, stretch.Metres).Heading;
@@ -92,7 +60,7 @@ static double Bank(const Scenario& scenario, size_t index, const Stretch& stretc
 static void Place(FlightState* state, const Scenario& scenario, size_t index)
 {
     const IgcFix& from = scenario.Recording.Fixes[index];
-    const Stretch s = StretchFrom(scenario, index);
+    const ScenarioStretch& s = scenario.Stretches[index];
     const double share = (state->Seconds - Since(scenario, index)) / s.Seconds;
     const EarthPosition at = Earth_Travel(from.Latitude, from.Longitude, s.Course, s.Metres * share);
     state->Latitude = at.Latitude;
@@ -106,7 +74,7 @@ static void Place(FlightState* state, const Scenario& scenario, size_t index)
     }
     state->Heading = at.Heading;
     state->Pitch = std::atan2(s.Climb, s.MetresPerSecond) * HOSTSIM_DEGREES_PER_RADIAN;
-    state->Bank = Bank(scenario, index, s);
+    state->Bank = s.Bank;
 }
 
 FlightState Recorded_Start(const Scenario& scenario)
@@ -117,8 +85,7 @@ FlightState Recorded_Start(const Scenario& scenario)
     state.Longitude = first.Longitude;
     state.Altitude = Recorded_Altitude(scenario, 0);
     // Heading for the first fix it moves to: a recorder is often switched on at a standstill.
-    for (size_t i = 0; i + 1 < scenario.Recording.Fixes.size(); ++i) {
-        const Stretch s = StretchFrom(scenario, i);
+    for (const ScenarioStretch& s : scenario.Stretches) {
         if (!Standing(s)) {
             state.Heading = std::fmod(s.Course + 360.0, 360.0);
             break;
@@ -144,4 +111,27 @@ void Recorded_Advance(FlightState* state, const Scenario& scenario, double secon
         ++index;
     state->Leg = static_cast<int>(index);
     Place(state, scenario, std::min(index, fixes - 2));
+}
+
+Scenario Recorded_Scenario(const IgcTrack& log, const std::string& name)
+{
+    Scenario s = Scenario();
+    s.Name = name;
+    s.SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
+    s.Recording = log;
+    s.RecordingGnss = std::any_of(log.Fixes.begin(), log.Fixes.end(),
+                                  [](const IgcFix& f) { return f.Valid && f.GnssAltitude != 0.0; });
+    const IgcFix& first = log.Fixes.front();
+    s.StartLatitude = first.Latitude;
+    s.StartLongitude = first.Longitude;
+    s.StartAltitude = Recorded_Altitude(s, 0);
+    for (size_t i = 0; i + 1 < log.Fixes.size(); ++i)
+        s.Stretches.push_back(StretchFrom(s, i));
+    for (size_t i = 0; i + 1 < s.Stretches.size(); ++i)
+        s.Stretches[i].Bank = Bank(s, i, s.Stretches[i], s.Stretches[i + 1]);
+    s.GroundMetres = s.StartAltitude;
+    for (size_t i = 1; i < log.Fixes.size(); ++i)
+        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(s, i));
+    s.StartHeading = Recorded_Start(s).Heading;
+    return s;
 }

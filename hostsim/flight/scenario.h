@@ -27,6 +27,16 @@ struct ScenarioSetting {
     long Value;
 };
 
+// The great circle from a recorded fix to the next, as flown in their time.
+struct ScenarioStretch {
+    double Metres;           // along the great circle
+    double Course;           // degrees, leaving the first fix
+    double Seconds;          // between the fixes, > 0: the log's times only increase
+    double MetresPerSecond;  // over the ground
+    double Climb;            // metres per second
+    double Bank;             // degrees, for the turn into the next stretch's course
+};
+
 struct Scenario {
     std::string Name;          // for the output files; the file's name without folder and extension
     double StartLatitude;      // degrees, north positive
@@ -47,6 +57,7 @@ struct Scenario {
     // legs; a scripted one has none.
     IgcTrack Recording;
     bool RecordingGnss = false;  // it flies the log's GNSS altitudes, else its pressure ones
+    std::vector<ScenarioStretch> Stretches;  // from each fix to the next, worked out once
 };
 
 static const double SCENARIO_DEFAULT_SPAN_METRES = 11.0;  // of the drawn aircraft, when the file names none

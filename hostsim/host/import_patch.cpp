@@ -1,6 +1,7 @@
 // Redirection of a loaded module's imports through its import address table.
 #include "hostsim/host/import_patch.h"
 
+#include <cstdint>
 #include <cstring>
 
 void* ImportPatch_Redirect(HMODULE module, const char* dll, const char* function, void* replacement)
@@ -35,6 +36,33 @@ void* ImportPatch_Redirect(HMODULE module, const char* dll, const char* function
             VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
             return previous;
         }
+    }
+    return nullptr;
+}
+
+void* ImportPatch_RedirectExport(HMODULE dll, const char* function, void* replacement)
+{
+    unsigned char* base = reinterpret_cast<unsigned char*>(dll);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (directory.VirtualAddress == 0)
+        return nullptr;
+    const IMAGE_EXPORT_DIRECTORY* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    const DWORD* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const WORD* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    DWORD* offsets = reinterpret_cast<DWORD*>(base + exports->AddressOfFunctions);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        if (std::strcmp(reinterpret_cast<const char*>(base + names[i]), function) != 0)
+            continue;
+        DWORD* offset = &offsets[ordinals[i]];
+        DWORD protection;
+        if (!VirtualProtect(offset, sizeof *offset, PAGE_READWRITE, &protection))
+            return nullptr;
+        void* previous = base + *offset;
+        *offset = static_cast<DWORD>(reinterpret_cast<uintptr_t>(replacement) - reinterpret_cast<uintptr_t>(base));
+        VirtualProtect(offset, sizeof *offset, protection, &protection);
+        return previous;
     }
     return nullptr;
 }

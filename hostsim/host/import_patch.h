@@ -11,4 +11,11 @@
 // not import it by name. Works on the running program's own module as well.
 void* ImportPatch_Redirect(HMODULE module, const char* dll, const char* function, void* replacement);
 
+// Replaces the export `function` of the loaded `dll` with `replacement` for every import the
+// loader resolves from now on, and GetProcAddress: the modules loaded while it stands get the
+// replacement where they import the function. Returns the export's address before, or null
+// when the DLL exports no such name. A 32-bit program's: the export table holds offsets from
+// the DLL's base, which reach any address of the process modulo 2^32.
+void* ImportPatch_RedirectExport(HMODULE dll, const char* function, void* replacement);
+
 #endif

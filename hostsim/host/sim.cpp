@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hostsim/host/direct_tick.h"
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/hostvars.h"
 #include "hostsim/host/import_patch.h"
@@ -51,6 +52,8 @@ std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedCl
         *error = "no module (*.dll) in " + folder;
         return modules;
     }
+    // A headless run delivers most ticks itself, which needs the modules' hooks as they install them.
+    const bool capturing = simulatedClock && DirectTick_BeginLoad();
     do {
         const std::string path = folder + "\\" + found.cFileName;
         HMODULE module = LoadLibraryA(path.c_str());
@@ -71,14 +74,19 @@ std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedCl
             FreeLibrary(module);
             break;
         }
+        if (capturing)
+            DirectTick_Adopt(module);
         modules.push_back(module);
     } while (FindNextFileA(search, &found));
     FindClose(search);
+    if (capturing)
+        DirectTick_EndLoad();
     return modules;
 }
 
 void Sim_UnloadModules(std::vector<HMODULE>* modules)
 {
+    DirectTick_Forget();
     while (!modules->empty()) {
         FreeLibrary(modules->back());
         modules->pop_back();

@@ -20,6 +20,9 @@ static const double LEGEND_TOP = 905.0;   // the first row of the legend
 static const double LEGEND_ROW = 20.0;
 static const double HEIGHT = 960.0;
 static const size_t MAX_TRACK_POINTS = 2000;  // per polyline; longer traces are thinned
+// Passes marked with their sight line and viewpoint; of more, every so many, so that the plot
+// of a flight of hours is the size of one of minutes.
+static const size_t MAX_MARKED_PASSES = 200;
 static const double CLOSEST_RING = 5.0;       // pixels: marks the closest approach at any scale
 static const int AXIS_TICKS = 8;              // at most, per axis of the side view
 static const size_t TITLE_LINE = 100;         // characters of the title on one line
@@ -81,6 +84,17 @@ static Frame TopFrame(const std::vector<TraceRow>& rows)
 static size_t Stride(size_t count)
 {
     return count / MAX_TRACK_POINTS + 1;
+}
+
+// Every how many passes one is marked: 1 up to MAX_MARKED_PASSES passes.
+static int PassStride(size_t passes)
+{
+    return static_cast<int>((passes + MAX_MARKED_PASSES - 1) / MAX_MARKED_PASSES);
+}
+
+static bool Marked(int pass, int stride)
+{
+    return stride <= 1 || (pass - 1) % stride == 0;
 }
 
 static void Polyline(FILE* out, const std::vector<double>& xs, const std::vector<double>& ys, const char* style)
@@ -171,8 +185,11 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     // Sight lines at each pass's closest approach. A line of 25 m is a pixel or two on a map
     // of kilometres, so a ring of fixed size and the distance mark where it is.
     size_t at = 0;
+    const int passStride = PassStride(passes.size());
     std::fprintf(out, "<g id=\"sight-lines\" stroke=\"%s\" font-size=\"10\">\n", SIGHT_COLOUR);
     for (const PassSummary& pass : passes) {
+        if (!Marked(pass.Number, passStride))
+            continue;
         while (at < rows.size() && rows[at].Seconds < pass.ClosestSeconds)
             ++at;
         if (at == rows.size())
@@ -188,7 +205,7 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     }
     std::fprintf(out, "</g>\n");
     for (const TraceRow& row : rows) {
-        if (!row.PassStart)
+        if (!row.PassStart || !Marked(row.Pass, passStride))
             continue;
         double x, y;
         ToPixels(f, Local(f, row.View.Latitude, row.View.Longitude), &x, &y);
@@ -290,7 +307,7 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
 }
 
 // What each mark of both views means: a swatch drawn as in the views, and its label.
-static void Legend(FILE* out, bool crossesAntimeridian)
+static void Legend(FILE* out, bool crossesAntimeridian, int passStride)
 {
     const double x = MARGIN, column = (WIDTH - 2 * MARGIN) / 2.0;
     auto label = [&](int row, int col, const char* text) {
@@ -306,7 +323,10 @@ static void Legend(FILE* out, bool crossesAntimeridian)
     line(0, 0, TRACK_COLOUR, "");
     label(0, 0, "aircraft: track (top), altitude (side)");
     std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x + column + 11.0, LEGEND_TOP, VIEW_COLOUR);
-    label(0, 1, "viewpoint at the start of pass N (the number)");
+    char anchors[96] = "viewpoint at the start of pass N (the number)";
+    if (passStride > 1)  // a long run's: one pass in passStride is marked
+        std::snprintf(anchors, sizeof anchors, "viewpoint at the start of pass N, one in %d (the number)", passStride);
+    label(0, 1, anchors);
     line(1, 0, VIEW_COLOUR, "");
     label(1, 0, "viewpoint: altitude (side); faint dots: where it moved");
     line(1, 1, SIGHT_COLOUR, "");
@@ -357,7 +377,7 @@ bool Plot_Write(const std::string& path, const std::string& title, const std::ve
         std::fprintf(out, "<text x=\"%.0f\" y=\"33\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(second).c_str());
     TopView(out, rows, passes);
     SideView(out, rows);
-    Legend(out, AntimeridianCrossing(rows) < rows.size());
+    Legend(out, AntimeridianCrossing(rows) < rows.size(), PassStride(passes.size()));
     std::fprintf(out, "</svg>\n");
     return std::fclose(out) == 0;
 }

@@ -4,6 +4,7 @@
 
 
 #include "hostsim/flight/flight.h"
+#include "hostsim/host/direct_tick.h"
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/sim.h"
 #include "hostsim/pictures/frame.h"
@@ -24,6 +25,10 @@
 #include <vector>
 
 static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
+// One tick in this many goes through the platform's queue, the first one included; the others
+// are delivered directly (hostsim/host/direct_tick.h). The window's other messages are taken
+// with them.
+static const int64_t PLATFORM_TICK_EVERY = 64;
 
 static std::string FramesFolder(const Options& options)
 {
@@ -275,9 +280,13 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         Session_Advance(SESSION_TICK_SECONDS);
         SimClock += SESSION_TICK_MILLISECONDS;
         const int64_t observed = Session.TicksObserved;
-        PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
-        if (!Pump())
-            break;
+        if (flown % PLATFORM_TICK_EVERY != 0 && DirectTick_Ready()) {
+            DirectTick_Post(window, HOSTSIDE_TICK_MESSAGE);
+        } else {
+            PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
+            if (!Pump())
+                break;
+        }
         ++flown;
         if (Session.TicksObserved > observed) {  // the window has observed the tick
             Trace_WriteRow(trace, Session.Rows.back());

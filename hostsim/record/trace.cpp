@@ -1,6 +1,7 @@
 // The trace of a headless run: its rows, written as CSV and read back.
 #include "hostsim/record/trace.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -31,12 +32,46 @@ void Trace_WriteHeader(FILE* file)
     std::fprintf(file, "%s\n", TRACE_HEADER);
 }
 
+// The longest a number of the row can be written: a double's 309 whole digits, its sign, the
+// point, nine decimals and the comma after it.
+static const size_t MOST_NUMBER_CHARACTERS = 321;
+
+// printf's "%.<decimals>f" and a comma. Its digits are std::to_chars's, the same correctly
+// rounded ones; msvcrt's printf takes over a microsecond a number under Wine, which was most
+// of a long headless run's time.
+static char* Fixed(char* at, char* end, double value, int decimals)
+{
+    const std::to_chars_result written = std::to_chars(at, end, value, std::chars_format::fixed, decimals);
+    *written.ptr = ',';
+    return written.ptr + 1;
+}
+
+static char* Whole(char* at, char* end, int value)
+{
+    const std::to_chars_result written = std::to_chars(at, end, value);
+    *written.ptr = ',';
+    return written.ptr + 1;
+}
+
 void Trace_WriteRow(FILE* file, const TraceRow& r)
 {
-    std::fprintf(file, "%.3f,%d,%d,%d,%.9f,%.9f,%.3f,%.4f,%.4f,%.3f,%.9f,%.9f,%.0f\n", r.Seconds, r.Pass,
-                 r.PassStart ? 1 : 0, r.ViewWritten ? 1 : 0, r.AircraftLatitude, r.AircraftLongitude,
-                 r.AircraftAltitude, r.Heading, r.Pitch, r.SpeedKnots, r.View.Latitude, r.View.Longitude,
-                 r.View.Altitude);
+    char line[TRACE_COLUMNS * MOST_NUMBER_CHARACTERS];
+    char* const end = line + sizeof line;
+    char* at = Fixed(line, end, r.Seconds, 3);
+    at = Whole(at, end, r.Pass);
+    at = Whole(at, end, r.PassStart ? 1 : 0);
+    at = Whole(at, end, r.ViewWritten ? 1 : 0);
+    at = Fixed(at, end, r.AircraftLatitude, 9);
+    at = Fixed(at, end, r.AircraftLongitude, 9);
+    at = Fixed(at, end, r.AircraftAltitude, 3);
+    at = Fixed(at, end, r.Heading, 4);
+    at = Fixed(at, end, r.Pitch, 4);
+    at = Fixed(at, end, r.SpeedKnots, 3);
+    at = Fixed(at, end, r.View.Latitude, 9);
+    at = Fixed(at, end, r.View.Longitude, 9);
+    at = Fixed(at, end, r.View.Altitude, 0);
+    at[-1] = '\n';  // in place of the last comma
+    std::fwrite(line, 1, static_cast<size_t>(at - line), file);
 }
 
 // Reads the fields with strtod: a column that is not a number (say "nan") is kept as it

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/flight/recorded.h"
 #include "hostsim/flight/scenario.h"
 #include "hostsim/pictures/plot.h"
 #include "hostsim/program/summary.h"
@@ -115,4 +116,70 @@ TEST(Summary, ColumnsAndSettingsCarryTheirUnits)
     const std::vector<ScenarioSetting> odd = {{"FlyByRelAltitude", -100}, {"FlyByCameraPlacement", 7}, {"FlyByActive", 0}};
     EXPECT_EQ("circuit: Active 0 (off), Duration 10 s, RelAltitude -100 ft (-30.5 m), MinDistance 50 m, "
               "CameraPlacement 7 (not 0, 1 or 2: on the track), Travelling 0 (off)", Summary_SettingsLine(s, odd));
+}
+
+TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
+{
+    // From 23:59:50: a gap of 15 s, a repeated fix, one back in time, midnight, and a fix
+    // without a 3-D fix.
+    IgcTrack log;
+    std::string error;
+    ASSERT_TRUE(Igc_Parse("AXXX\n"
+                          "B2359504600000N00700000EA0100001000\n"
+                          "B2359514600001N00700000EA0100001000\n"
+                          "B0000064600002N00700000EA0100001000\n"
+                          "B0000064600003N00700000EA0100001000\n"
+                          "B0000054600003N00700000EA0100001000\n"
+                          "B0000074600004N00700000EV0100001000\n",
+                          "log.igc", &log, &error))
+        << error;
+    EXPECT_EQ("recorded: 4 fixes from 23:59:50 to 00:00:07 UTC (17 s), GNSS altitudes; in the log:\n"
+              "  gaps of more than 10 s, flown straight across: 1: 15 s to 00:00:06 (line 4)\n"
+              "  repeated fixes (the time of the one before), left out: 1: 00:00:06 (line 5)\n"
+              "  fixes back in time, left out: 1: 00:00:05 (line 6)\n"
+              "  midnights crossed (UTC), the next day's times taken: 1: 00:00:06 (line 4)\n"
+              "  fixes without a 3-D fix (V), flown as recorded: 1: 00:00:07 (line 7)\n",
+              Summary_Recording(Recorded_Scenario(log, "log")));
+
+    // Of many, the first few and a count of the rest; a regular log says it is one.
+    std::string text = "AXXX\n";
+    for (int minute = 0; minute < 8; ++minute)
+        text += "B10" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + "004600000N00700000EA0100001000\n";
+    ASSERT_TRUE(Igc_Parse(text, "gaps.igc", &log, &error)) << error;
+    const std::string gaps = Summary_Recording(Recorded_Scenario(log, "gaps"));
+    EXPECT_NE(std::string::npos, gaps.find(": 7: 60 s to 10:01:00 (line 3), 60 s to 10:02:00 (line 4), 60 s to 10:03:00 "
+                                           "(line 5), 60 s to 10:04:00 (line 6), 60 s to 10:05:00 (line 7) and 2 more\n"))
+        << gaps;
+    ASSERT_TRUE(Igc_Parse("AXXX\nB1000004600000N00700000EA0100001000\nB1000014600000N00700000EA0100001000\n", "one.igc",
+                          &log, &error));
+    EXPECT_EQ("recorded: 2 fixes from 10:00:00 to 10:00:01 UTC (1 s), GNSS altitudes; no gap, repeated fix, fix back in "
+              "time or midnight\n",
+              Summary_Recording(Recorded_Scenario(log, "one")));
+    Scenario scripted;
+    ASSERT_TRUE(Scenario_Parse("start 1 2 3 4\nleg 1 speed 90\n", "s", &scripted, &error)) << error;
+    EXPECT_EQ("", Summary_Recording(scripted));
+}
+
+// `flights` times the flight of Flight(), one after the other: six passes each.
+static std::vector<TraceRow> Flights(int flights)
+{
+    std::vector<TraceRow> rows;
+    for (int flight = 0; flight < flights; ++flight) {
+        std::vector<TraceRow> more = Flight(6.6 + flight * 0.01, 0.0);
+        for (TraceRow& row : more) {
+            row.Seconds += flight * 61.0;
+            row.Pass += flight * 7;
+        }
+        rows.insert(rows.end(), more.begin(), more.end());
+    }
+    return rows;
+}
+
+TEST(Plot, KeepsItsSizeForAFlightOfHours)
+{
+    // Twice the passes, twice the trace: a plot of the same size, its marks thinned.
+    const size_t size = Plot(Flights(200), "plot_1200.svg").size();
+    const std::string twice = Plot(Flights(400), "plot_2400.svg");
+    EXPECT_LT(twice.size(), size + size / 10) << size << " bytes, then " << twice.size();
+    EXPECT_NE(std::string::npos, twice.find(", one in ")) << "the legend says which passes are marked";
 }
