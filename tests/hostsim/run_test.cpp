@@ -148,6 +148,28 @@ static std::string RunName(const RunCase& c)
            std::to_string(SettingOf(c, "FlyByDuration"));
 }
 
+static std::string LineStarting(const std::string& text, const std::string& start);
+static void MakeFolders(const std::string& path);
+
+// A scenario of scenarios/ by its name, or a recorded flight of the tests' data by its file's.
+static bool IsRecording(const RunCase& c)
+{
+    const std::string name = c.Scenario;
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".igc") == 0;
+}
+
+static std::string FlightPath(const RunCase& c)
+{
+    return IsRecording(c) ? std::string(TAILWISP_HOSTSIM_DATA) + "/" + c.Scenario
+                          : std::string(TAILWISP_SCENARIOS) + "/" + c.Scenario + ".txt";
+}
+
+static std::string FlightName(const RunCase& c)
+{
+    const std::string name = c.Scenario;
+    return IsRecording(c) ? name.substr(0, name.size() - 4) : name;
+}
+
 static RunResult Fly(const RunCase& c)
 {
     RunResult result;
@@ -157,7 +179,7 @@ static RunResult Fly(const RunCase& c)
         arguments += std::string(" --set ") + s.Name + "=" + std::to_string(s.Value);
     if (c.Seconds > 0)
         arguments += " --seconds " + std::to_string(c.Seconds);
-    const std::string scenarioPath = std::string(TAILWISP_SCENARIOS) + "/" + c.Scenario + ".txt";
+    const std::string scenarioPath = FlightPath(c);
     arguments += " \"" + scenarioPath + "\"";
     const std::string log = out + ".log";
     const long status = RunHost(arguments, log);
@@ -165,7 +187,7 @@ static RunResult Fly(const RunCase& c)
     Scenario scenario;
     if (status != 0)
         result.Failure = "the host exited with " + std::to_string(status) + ":\n" + ReadFile(log);
-    else if (!Trace_Read(out + "/" + c.Scenario + ".csv", &result.Rows, &error))
+    else if (!Trace_Read(out + "/" + FlightName(c) + ".csv", &result.Rows, &error))
         result.Failure = error;
     else if (result.Rows.empty())
         result.Failure = "an empty trace";
@@ -337,16 +359,32 @@ static const RunCase RUNS[] = {
                       {"FlyByCameraPlacement", 2}, {"FlyByTravelling", 0}}, 0},
     {"pole", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 0}, {"FlyByMinDistance", 50},
               {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 0}}, 0},
+    // A real recorder's log: on foot and standing as much as moving.
+    {"marcourt.igc", {{"FlyByActive", 1}, {"FlyByDuration", 10}, {"FlyByRelAltitude", 50}, {"FlyByMinDistance", 50},
+                      {"FlyByCameraPlacement", 0}, {"FlyByTravelling", 0}}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostRun, testing::ValuesIn(RUNS));
 
+// The scripted runs: their placements are checked against a flight known exactly, where a
+// recorder's track wanders and stands.
 static std::vector<RunCase> RunsWithTravelling(bool travelling)
 {
     std::vector<RunCase> runs;
     for (const RunCase& c : RUNS)
-        if ((SettingOf(c, "FlyByTravelling") != 0) == travelling)
+        if ((SettingOf(c, "FlyByTravelling") != 0) == travelling && !IsRecording(c))
             runs.push_back(c);
     return runs;
+}
+
+TEST(HostRunRecorded, TheSummarySaysWhatTheLogHeld)
+{
+    const RunCase& c = RUNS[sizeof RUNS / sizeof RUNS[0] - 1];
+    ASSERT_TRUE(IsRecording(c));
+    ASSERT_EQ("", RunOnce(c).Failure);
+    const std::string summary = ReadFile(TempFolder(RunName(c)) + "/marcourt-summary.txt");
+    EXPECT_EQ("recorded: 221 fixes from 10:34:11 to 10:37:51 UTC (220 s), GNSS altitudes; no gap, repeated fix, fix back in "
+              "time or midnight",
+              LineStarting(summary, "recorded:"));
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostRunFixed, testing::ValuesIn(RunsWithTravelling(false)));
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostRunTravelling, testing::ValuesIn(RunsWithTravelling(true)));
@@ -366,7 +404,37 @@ TEST(HostRunRefuses, MalformedScenarioWithItsLine)
     DeleteFileA(path.c_str());
 }
 
-static std::string LineStarting(const std::string& text, const std::string& start);
+
+// A recorded flight the host cannot fly: one line with the file and line, exit 2, and the out
+// folder as the earlier run left it, with no picture of this one, finished or partial.
+TEST(HostRunRefuses, ABadRecordedFlightWithItsLine)
+{
+    const std::string fix = "B1034115012954N00530990EA0016100331\r\n";
+    const struct { const char* Name; std::string Text; const char* Line; } cases[] = {
+        {"not IGC", "start 46.5 6.6 720 270\r\nleg 40 speed 90\r\n",
+         ":1: not an IGC file: its first record is not an A record (the recorder's)"},
+        {"bad columns", "AXXX\r\n" + fix + "B10341250129\r\n", ":3: a B record of 12 characters, fewer than its 35 columns"},
+        {"latitude out of range", "AXXX\r\n" + fix + "B1034129112954N00530990EA0016100331\r\n",
+         ":3: a B record's latitude is out of range"},
+        {"no fix", "AXXX\r\nHFDTE010121\r\n", ":2: no fix: the file holds no B record"},
+    };
+    const std::string out = TempFolder("bad-recording");
+    MakeFolders(out);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = "bad-" + std::to_string(++number);
+        const std::string path = TempFolder(name + ".igc");
+        std::ofstream(path, std::ios::binary) << c.Text;
+        const std::string log = TempFolder(name + ".log");
+        EXPECT_EQ(2, RunHost("--headless --out \"" + out + "\" \"" + path + "\"", log));
+        const std::string output = ReadFile(log);
+        EXPECT_EQ("hostsim: tailwisp-hostsim-" + name + ".igc" + c.Line + "\r\n", output);  // one line
+        for (const char* left : {".csv", ".svg", "-summary.txt", "-frames", ".csv.partial", "-frames.partial"})
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((out + "/" + name + left).c_str())) << left;
+        DeleteFileA(path.c_str());
+    }
+}
 
 // A path outside ASCII comes back in the characters it is made of (here UTF-8, as the log is a
 // file), not as the raw bytes of the program's code page.
