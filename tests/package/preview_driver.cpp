@@ -32,7 +32,7 @@ static const char PROGRAM_NAME[] = "TailwispPreview.exe";
 
 // What the test puts in the registry for the run: a pass every 3 s, where the built-in
 // circuit's setting lines say 10 s. ORDER: HOSTSIDE_SETTING_NAMES.
-static const char* const TEST_SETTINGS[HOSTSIDE_SETTING_COUNT] = {"1", "3", "120", "50", "0", "0"};
+static const char* const TEST_SETTINGS[HOSTSIDE_SETTING_COUNT] = {"1", "3", "50", "50", "0", "0"};
 static const int DURATION_INDEX = 1;
 static const long TEST_PASS_SECONDS = 3;
 
