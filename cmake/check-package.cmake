@@ -1,7 +1,9 @@
 # Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
-# checks what a user gets: Tailwisp.dll, README.txt and LICENSE.txt, nothing else; the
+# checks what a user gets: Tailwisp.dll, TailwispPreview.exe, README.txt and LICENSE.txt,
+# nothing else; the
 # read-me telling where the file goes, where the settings are kept, what the messages mean,
-# with every heading underlined to its length; the licence; the DLL stripped; and the one
+# with every heading underlined to its length; the licence; the DLL and the preview stripped,
+# the preview a window program for Windows XP (5.1); and the one
 # version (VERSION) in the read-me, the About box and the README (the ZIP's name holds it). The module
 # file tests then read the unpacked DLL.
 # Run with -DBUILD_DIR= -DSOURCE_DIR= -DVERSION= -DCPACK= -DOBJDUMP= -DPACKAGE_FILE= -DUNPACKED_DIR=.
@@ -21,8 +23,8 @@ endif()
 
 file(GLOB_RECURSE files RELATIVE ${UNPACKED_DIR} ${UNPACKED_DIR}/*)
 list(SORT files)
-if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll")
-  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not LICENSE.txt, README.txt and Tailwisp.dll")
+if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll;TailwispPreview.exe")
+  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not LICENSE.txt, README.txt, Tailwisp.dll and TailwispPreview.exe")
 endif()
 
 
@@ -30,7 +32,7 @@ file(READ ${UNPACKED_DIR}/README.txt readme)
 foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seconds)" "Minimum distance"
                "Flight Simulator\\8.0\\Tailwisp" "Uninstalling" "Requirements" "FS window not found"
                "Tailwisp: Unable to set hook" "counts as 0" "Changes" "${VERSION} (first release)" "LICENSE.txt"
-               "Tailwisp ${VERSION} - ")
+               "Tailwisp ${VERSION} - " "TailwispPreview.exe" "Open flight..." "Pentium Pro")
   string(FIND "${readme}" "${needed}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "README.txt lacks '${needed}'")
@@ -86,8 +88,19 @@ if(NOT named STREQUAL "${PACKAGE_FILE}")
   message(FATAL_ERROR "README.md names '${named}', not ${PACKAGE_FILE}")
 endif()
 
-execute_process(COMMAND ${OBJDUMP} -f ${UNPACKED_DIR}/Tailwisp.dll OUTPUT_VARIABLE summary)
-if(summary MATCHES "HAS_SYMS")
-  message(FATAL_ERROR "the packaged Tailwisp.dll is not stripped: it has a symbol table")
-endif()
+foreach(file Tailwisp.dll TailwispPreview.exe)
+  execute_process(COMMAND ${OBJDUMP} -f ${UNPACKED_DIR}/${file} OUTPUT_VARIABLE summary)
+  if(summary MATCHES "HAS_SYMS")
+    message(FATAL_ERROR "the packaged ${file} is not stripped: it has a symbol table")
+  endif()
+endforeach()
+# A double-click starts no console, and Windows XP (5.1) starts a program that asks for no
+# later version.
+execute_process(COMMAND ${OBJDUMP} -p ${UNPACKED_DIR}/TailwispPreview.exe OUTPUT_VARIABLE header)
+foreach(field "Subsystem\t\t00000002" "MajorSubsystemVersion\t5" "MinorSubsystemVersion\t1"
+              "MajorOSystemVersion\t5" "MinorOSystemVersion\t1")
+  if(NOT header MATCHES "${field}[\t\n]")
+    message(FATAL_ERROR "the packaged TailwispPreview.exe's header lacks '${field}' (a window program for Windows XP, 5.1)")
+  endif()
+endforeach()
 message(STATUS "${PACKAGE_FILE}: contents as they should be")

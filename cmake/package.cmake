@@ -1,5 +1,6 @@
 # The release a simmer installs: a versioned ZIP holding Tailwisp.dll (optimised, stripped),
-# the user's read-me and the licence, built by the `package` target of the windows preset.
+# TailwispPreview.exe (the stand-in simulator that flies it, stripped here too), the user's
+# read-me and the licence, built by the `package` target of the windows preset.
 # The version is the project's; the package test checks that the About box shows the same.
 
 # The read-me and the licence as Windows' Notepad of the simulator's era wants them: CRLF
@@ -14,6 +15,7 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package/LICENSE
 # Only the DLL goes to the user; its import library is for nobody.
 install(TARGETS Tailwisp RUNTIME DESTINATION . COMPONENT module
         ARCHIVE DESTINATION lib COMPONENT development EXCLUDE_FROM_ALL)
+install(TARGETS TailwispPreview RUNTIME DESTINATION . COMPONENT module)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt ${CMAKE_BINARY_DIR}/package/LICENSE.txt
         DESTINATION . COMPONENT module)
 

@@ -3,6 +3,11 @@
 // interface) and flies a scripted aircraft for it, interactively in a window or headless in
 // simulated time. This file: start-up, the window before the modules, which look it up as
 // they load.
+//
+// Two programs are built from it. hostsim.exe is the test host. TailwispPreview.exe
+// (HOSTSIM_PREVIEW defined) is the same simulator for simmers, started by a double-click: the
+// circuit built in, the Tailwisp.dll beside it, its messages in message boxes, and the
+// registry's settings left as the simmer has them.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,16 +23,52 @@
 #include "hostsim/program/options.h"
 #include "hostsim/program/session.h"
 #include "hostsim/program/window.h"
+#include "preview_circuit.h"  // PREVIEW_CIRCUIT, generated from scenarios/circuit.txt
 
-static bool WriteSettings(const std::vector<ScenarioSetting>& settings)
+#ifdef HOSTSIM_PREVIEW
+static const bool PREVIEW = true;
+#else
+static const bool PREVIEW = false;
+#endif
+static const char* const PROGRAM_NAME = PREVIEW ? "TailwispPreview" : "hostsim";
+static const char* const WINDOW_NAME = PREVIEW ? "Tailwisp preview" : "Tailwisp stand-in host";
+static const char PREVIEW_MODULE[] = "Tailwisp.dll";  // the one module the preview flies, beside it
+
+// A message that ends the start-up: on stderr, and from the preview, which has no console when
+// double-clicked, in a message box too. Returns `status`, the program's exit status.
+static int Fail(int status, const std::string& message)
 {
-    std::string error;
+    Files_Print(stderr, "%s: %s\n", PROGRAM_NAME, message.c_str());
+    if (PREVIEW)
+        MessageBoxA(nullptr, message.c_str(), WINDOW_NAME, MB_OK | MB_ICONERROR);
+    return status;
+}
+
+static bool WriteSettings(const std::vector<ScenarioSetting>& settings, std::string* error)
+{
     for (const ScenarioSetting& s : settings)
-        if (!Sim_WriteSetting(s.Name.c_str(), s.Value, &error)) {
-            Files_Print(stderr, "hostsim: %s\n", error.c_str());
+        if (!Sim_WriteSetting(s.Name.c_str(), s.Value, error))
             return false;
-        }
     return true;
+}
+
+// The preview's module: the Tailwisp.dll in the preview's own folder. Empty, with *error saying
+// what the simmer can do, when it is not there or is no module of this host.
+static std::vector<HMODULE> LoadPreviewModule(const std::string& folder, std::string* error)
+{
+    const std::string path = folder + PREVIEW_MODULE;
+    std::vector<HMODULE> modules;
+    std::string why;
+    if (!Files_IsFile(path)) {
+        *error = "Tailwisp.dll is not beside TailwispPreview.exe (" + path + ").\n\nUnpack the whole ZIP into one "
+                 "folder and start TailwispPreview.exe there: it flies the Tailwisp.dll that lies beside it.";
+    } else if (HMODULE module = Sim_LoadModule(path, false, &why); module == nullptr) {
+        *error = "The Tailwisp.dll beside TailwispPreview.exe cannot be flown: " + why + ".\n\nPut the Tailwisp.dll "
+                 "of the same ZIP beside TailwispPreview.exe, in place of this one.";
+    } else {
+        modules.push_back(module);
+    }
+    return modules;
 }
 
 // Under Wine every window goes through X: without a display none can be made, the hidden one
@@ -71,48 +112,48 @@ int main(int argc, char** argv)
     Options options;
     bool help = false;
     std::string problem;
-    if (!Options_Parse(argc, argv, &options, &help, &problem)) {
-        Files_Print(stderr, "hostsim: %s\n", problem.c_str());
-        return 2;
-    }
+    if (!Options_Parse(argc, argv, &options, &help, &problem))
+        return Fail(2, problem);
+    if (PREVIEW && options.Headless)
+        return Fail(2, "--headless is the stand-in host's (hostsim.exe); the preview flies in its window");
     if (help) {
         std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
     const std::string folder = Files_ProgramFolder();
+    const bool builtInCircuit = PREVIEW && options.ScenarioPath.empty();
     if (options.ScenarioPath.empty())
         options.ScenarioPath = folder + "scenarios\\circuit.txt";
+    const bool previewModule = PREVIEW && options.ModulesFolder.empty();
     if (options.ModulesFolder.empty())
         options.ModulesFolder = folder + "modules";
 
     Scenario scenario;
     std::string error;
-    if (!Scenario_Load(options.ScenarioPath, &scenario, &error)) {
-        Files_Print(stderr, "hostsim: %s\n", error.c_str());
-        return 2;
-    }
+    if (builtInCircuit ? !Scenario_Parse(PREVIEW_CIRCUIT, "circuit.txt", &scenario, &error)
+                       : !Scenario_Load(options.ScenarioPath, &scenario, &error))
+        return Fail(2, error);
+    if (builtInCircuit)
+        scenario.Name = "circuit";
     double seconds = 0.0;  // what a headless run flies
-    if (options.Headless && !Options_RunSeconds(options, Scenario_Seconds(scenario), &seconds, &problem)) {
-        Files_Print(stderr, "hostsim: %s\n", problem.c_str());
-        return 2;
-    }
+    if (options.Headless && !Options_RunSeconds(options, Scenario_Seconds(scenario), &seconds, &problem))
+        return Fail(2, problem);
     if (options.Headless) {
         // Checked before anything is written: the frames' limit counts the passes the module is given.
         double passSeconds = 0.0;
         for (const ScenarioSetting& s : Scenario_GivenSettings(scenario, options.Sets))
             if (s.Name == "FlyByDuration")
                 passSeconds = static_cast<double>(s.Value);
-        if (!Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem)) {
-            Files_Print(stderr, "hostsim: %s\n", problem.c_str());
-            return 2;
-        }
+        if (!Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
+            return Fail(2, problem);
     }
     Session_Start(scenario);
 
     if (!HostSideWin32_CommitViewpoint()) {
-        Files_Print(stderr, "hostsim: the viewpoint's address 0x%08lX is taken in this process\n",
-                       static_cast<unsigned long>(HOSTSIDE_VIEWPOINT_ADDRESS));
-        return 1;
+        char text[80];
+        std::snprintf(text, sizeof text, "the viewpoint's address 0x%08lX is taken in this process",
+                      static_cast<unsigned long>(HOSTSIDE_VIEWPOINT_ADDRESS));
+        return Fail(1, text);
     }
     if (WineWithoutDisplay()) {
         // The build's own session, not a bare wine: that would use the user's prefix, where the
@@ -124,20 +165,19 @@ int main(int argc, char** argv)
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
-    HWND window = Window_Create(scenario.Name);
-    if (window == nullptr) {
-        Files_Print(stderr, "hostsim: cannot create the main window (error %lu)\n", GetLastError());
-        return 1;
-    }
+    HWND window = Window_Create(WINDOW_NAME, scenario.Name);
+    if (window == nullptr)
+        return Fail(1, "cannot create the main window (error " + std::to_string(GetLastError()) + ")");
     // All six, the defaults for those neither the scenario nor the command line names: the
-    // registry may hold what an earlier run left there.
-    if (!WriteSettings(Scenario_GivenSettings(scenario, options.Sets)))
-        return 1;
-    std::vector<HMODULE> modules = Sim_LoadModules(options.ModulesFolder, options.Headless, &error);
+    // registry may hold what an earlier run left there. The preview leaves the registry to the
+    // module, as the simulator does, unless told to write them.
+    if ((!PREVIEW || options.WriteSettings) && !WriteSettings(Scenario_GivenSettings(scenario, options.Sets), &error))
+        return Fail(1, error);
+    std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
+                                                 : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);
     if (!error.empty() || modules.empty()) {
-        Files_Print(stderr, "hostsim: %s\n", error.c_str());
         Sim_UnloadModules(&modules);
-        return 1;
+        return Fail(1, error);
     }
 
     int status = 0;

@@ -88,6 +88,14 @@ EastNorth Earth_Offset(double fromLatitude, double fromLongitude, double toLatit
     return offset;
 }
 
+// The double a value is. On the x87 a sum is held wider than a double: 360 less a hair
+// compares below 360 there and rounds to 360 when stored; a volatile store rounds it first.
+static double Stored(double value)
+{
+    volatile double stored = value;
+    return stored;
+}
+
 EarthPosition Earth_Travel(double latitude, double longitude, double heading, double metres)
 {
     Vec point, east, north;
@@ -109,7 +117,7 @@ EarthPosition Earth_Travel(double latitude, double longitude, double heading, do
     position.Longitude = Earth_WrapLongitude(lon / HOSTSIM_RADIANS_PER_DEGREE);
     double bearing = std::atan2(Dot(toAhead, eastThere), Dot(toAhead, northThere)) / HOSTSIM_RADIANS_PER_DEGREE;
     if (bearing < 0.0)
-        bearing += 360.0;
+        bearing = Stored(bearing + 360.0);
     position.Heading = bearing >= 360.0 ? 0.0 : bearing;
     return position;
 }

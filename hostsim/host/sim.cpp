@@ -41,9 +41,31 @@ static DWORD WINAPI SimulatedTimeGetTime(void)
 
 // ---- Modules ----------------------------------------------------------------------------------
 
+HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string* error)
+{
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (module == nullptr) {
+        char text[64];
+        std::snprintf(text, sizeof text, " (error %lu)", GetLastError());
+        *error = "cannot load " + path + text;
+        return nullptr;
+    }
+    if (!HostSideWin32_Link(module, HostSide_PanelServices(ServeAircraft))) {
+        *error = path + " exports no ImportTable: not a module of this host";
+        FreeLibrary(module);
+        return nullptr;
+    }
+    if (simulatedClock &&
+        ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimulatedTimeGetTime)) == nullptr) {
+        *error = path + " does not import timeGetTime from winmm.dll: cannot run it in simulated time";
+        FreeLibrary(module);
+        return nullptr;
+    }
+    return module;
+}
+
 std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, std::string* error)
 {
-    void* const panelServices = HostSide_PanelServices(ServeAircraft);
     std::vector<HMODULE> modules;
     WIN32_FIND_DATAA found;
     const std::string pattern = folder + "\\*.dll";
@@ -55,25 +77,9 @@ std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedCl
     // A headless run delivers most ticks itself, which needs the modules' hooks as they install them.
     const bool capturing = simulatedClock && DirectTick_BeginLoad();
     do {
-        const std::string path = folder + "\\" + found.cFileName;
-        HMODULE module = LoadLibraryA(path.c_str());
-        if (module == nullptr) {
-            char text[64];
-            std::snprintf(text, sizeof text, " (error %lu)", GetLastError());
-            *error = "cannot load " + path + text;
+        HMODULE module = Sim_LoadModule(folder + "\\" + found.cFileName, simulatedClock, error);
+        if (module == nullptr)
             break;
-        }
-        if (!HostSideWin32_Link(module, panelServices)) {
-            *error = path + " exports no ImportTable: not a module of this host";
-            FreeLibrary(module);
-            break;
-        }
-        if (simulatedClock &&
-            ImportPatch_Redirect(module, "winmm.dll", "timeGetTime", reinterpret_cast<void*>(SimulatedTimeGetTime)) == nullptr) {
-            *error = path + " does not import timeGetTime from winmm.dll: cannot run it in simulated time";
-            FreeLibrary(module);
-            break;
-        }
         if (capturing)
             DirectTick_Adopt(module);
         modules.push_back(module);

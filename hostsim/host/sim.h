@@ -30,9 +30,13 @@ bool Sim_ReadViewpoint(uint8_t area[HOSTSIDE_VIEWPOINT_BYTES]);
 // HKLM's Tailwisp key. False, with *error, when the key cannot be written.
 bool Sim_WriteSetting(const char* name, long value, std::string* error);
 
-// Loads every *.dll of `folder` and, right after each load, links it to the panel services,
-// which serve SimAircraft. With `simulatedClock` the module's import of timeGetTime is
-// redirected to SimClock (the module itself is unchanged). Returns the modules loaded;
+// Loads the module at `path` and links it to the panel services, which serve SimAircraft. With
+// `simulatedClock` the module's import of timeGetTime is redirected to SimClock (the module
+// itself is unchanged). Null, with *error saying why (a file that is no module of this host
+// among the reasons), when it cannot be used; it is then unloaded again.
+HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string* error);
+
+// Loads every *.dll of `folder`, as Sim_LoadModule does. Returns the modules loaded;
 // *error says why one failed (and loading stops there).
 std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, std::string* error);
 

@@ -34,6 +34,9 @@ extern const char OPTIONS_USAGE[] =
     HOSTSIDE_SETTING_REL_ALTITUDE ",\n"
     "                       " HOSTSIDE_SETTING_MIN_DISTANCE ", " HOSTSIDE_SETTING_CAMERA_PLACEMENT ", "
     HOSTSIDE_SETTING_TRAVELLING ")\n"
+    "  --write-settings     TailwispPreview: write the scenario's settings and those of --set\n"
+    "                       as the stand-in host always does; without it the preview writes\n"
+    "                       none and the module flies with the registry's\n"
     "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario)\n"
     "  --frame-every S      headless: one camera-view frame every S simulated seconds,\n"
     "                       0.05 to 3600 (0.25)\n"
@@ -147,6 +150,8 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             o->Headless = true;
         } else if (arg == "--open-menu") {
             o->OpenMenu = true;
+        } else if (arg == "--write-settings") {
+            o->WriteSettings = true;
         } else if (arg == "--out" && hasValue) {
             o->OutFolder = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {

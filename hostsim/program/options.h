@@ -18,6 +18,7 @@ struct Options {
     std::string OutFolder = "out";
     std::string ModulesFolder;
     std::vector<ScenarioSetting> Sets;
+    bool WriteSettings = false;  // the preview's: write the six as the test host always does
     double Seconds = 0.0;
     double FrameEvery = 0.25;
     double FramesFor = 40.0;

@@ -33,6 +33,15 @@ void Session_Restart(SessionRestart why)
     Session.LastRestart = why;
 }
 
+void Session_OpenFlight(const Scenario& scenario)
+{
+    const int flight = Session.Map.Flight;
+    Session.Flight = scenario;
+    Session.Map = Map_Plan(scenario, 1.0);
+    Session.Map.Flight = flight;  // the restart numbers it on, so the window's map layer is drawn anew
+    Session_Restart(SESSION_FLIGHT_OPENED);
+}
+
 const TraceRow& Session_ObserveTick(void)
 {
     uint8_t area[HOSTSIDE_VIEWPOINT_BYTES];

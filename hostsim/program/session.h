@@ -18,7 +18,7 @@ static const uint32_t SESSION_TICK_MILLISECONDS = 55;  // the host ticks about 1
 static const double SESSION_TICK_SECONDS = SESSION_TICK_MILLISECONDS / 1000.0;
 
 // Why the flight went back to its start.
-enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_RESTARTED_BY_MENU };
+enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_RESTARTED_BY_MENU, SESSION_FLIGHT_OPENED };
 
 struct SessionState {
     Scenario Flight;              // the scenario being flown
@@ -49,6 +49,10 @@ void Session_Advance(double seconds);
 // module keeps its own state, as it would when the simulator resets a flight, and so does
 // the pass watch: the viewpoint stays where the module left it.
 void Session_Restart(SessionRestart why);
+
+// Flies `scenario` from its start instead of the flight being flown, as a restart does: the
+// module keeps its state and its settings (the scenario's setting lines are not applied).
+void Session_OpenFlight(const Scenario& scenario);
 
 // Runs after the module has seen a tick (its hooks come before the host's window procedure):
 // reads the fields back, tells a pass start, and records the tick, counting it in

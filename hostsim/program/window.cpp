@@ -3,6 +3,8 @@
 // host's menus, and the flight in real time.
 #include "hostsim/program/window.h"
 
+#include <shellapi.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +16,7 @@
 #include "hostsim/pictures/camera_view.h"
 #include "hostsim/pictures/image.h"
 #include "hostsim/pictures/map.h"
+#include "hostsim/program/open_flight.h"
 #include "hostsim/program/session.h"
 #include "hostsim/record/passes.h"
 
@@ -24,7 +27,7 @@ static const int STATUS_MARGIN = 12, STATUS_LINE_HEIGHT = 18;
 static const double LONGEST_STEP_SECONDS = 0.25;  // a stalled timer does not make the aircraft jump
 
 // The host's own menu commands.
-enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA };
+enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA, ID_OPEN_FLIGHT };
 static const UINT_PTR TIMER_TICK = 1;
 // Where the module's pop-up is, as a person reads it (the menu shows "Tail&wisp" with its
 // mnemonic underlined, not as text).
@@ -53,7 +56,7 @@ static HMENU MenuBar(void)
     const std::string settingsHint = std::string("Settings are the module's: ") + MODULE_MENU;
     struct Item { UINT Flags; UINT_PTR Id; const char* Text; };
     const struct { const char* Title; std::vector<Item> Items; } dropdowns[] = {
-        {"&Flights", {{MF_STRING, ID_RESTART, "&Restart flight"}, {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
+        {"&Flights", {{MF_STRING, ID_OPEN_FLIGHT, "&Open flight..."}, {MF_STRING, ID_RESTART, "&Restart flight"}, {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
         {"&World", {{MF_STRING, ID_PAUSE, "&Pause"}}},
         {"&Aircraft", {{MF_STRING | MF_GRAYED, 0, "Scripted by the scenario"}}},
         {"&Views", {{MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_MAP, "&Map"},
@@ -164,7 +167,8 @@ static std::string StatusText(HWND window)
     lines[0] = line;
     std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
                   Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"
-                  : Session.LastRestart == SESSION_RESTARTED_BY_MENU ? ": restarted from the menu" : "");
+                  : Session.LastRestart == SESSION_RESTARTED_BY_MENU ? ": restarted from the menu"
+                  : Session.LastRestart == SESSION_FLIGHT_OPENED ? ": opened from a file" : "");
     lines[1] = line;
     std::snprintf(line, sizeof line, "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f", SimAircraft.Altitude,
                   SimAircraft.SpeedKnots, SimAircraft.Heading, SimAircraft.Pitch);
@@ -218,6 +222,9 @@ static void OnTimerTick(HWND window)
 static void OnCommand(HWND window, WORD id)
 {
     switch (id) {
+    case ID_OPEN_FLIGHT:
+        OpenFlight_Choose(window);
+        break;
     case ID_RESTART:
         Session_Restart(SESSION_RESTARTED_BY_MENU);
         break;
@@ -253,6 +260,9 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         return 0;
+    case WM_DROPFILES:
+        OpenFlight_Drop(window, reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_PAINT:
         OnPaint(window);
         return 0;
@@ -268,7 +278,7 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-HWND Window_Create(const std::string& flightName)
+HWND Window_Create(const char* programName, const std::string& flightName)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
@@ -280,11 +290,12 @@ HWND Window_Create(const std::string& flightName)
     const DWORD style = (WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX)) | WS_CLIPCHILDREN;
     RECT frame = {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
     AdjustWindowRect(&frame, style, TRUE);
-    const std::string title = "Tailwisp stand-in host - " + flightName;
+    const std::string title = std::string(programName) + " - " + flightName;
     HWND window = CreateWindowA(HOSTSIDE_MAIN_WINDOW_CLASS, title.c_str(), style, 0, 0, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, MenuBar(), windowClass.hInstance, nullptr);
     if (window == nullptr)
         return nullptr;
+    DragAcceptFiles(window, TRUE);  // a flight dropped on the window is flown (WM_DROPFILES)
     StatusPanel = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, MAP_SIZE + STATUS_MARGIN,
                                 CAMERA_VIEW_HEIGHT + STATUS_MARGIN, CAMERA_VIEW_WIDTH - 2 * STATUS_MARGIN,
                                 STATUS_LINES * STATUS_LINE_HEIGHT, window,

@@ -8,9 +8,10 @@
 
 #include <string>
 
-// Creates the main window, hidden, of the class modules look the host up by. It takes the
-// host's tick message whether it is shown or not. Null when it cannot be created.
-HWND Window_Create(const std::string& flightName);
+// Creates the main window, hidden, of the class modules look the host up by, titled
+// "PROGRAM - FLIGHT". It takes the host's tick message whether it is shown or not, and flies a
+// flight file dropped on it or chosen from its Flights menu. Null when it cannot be created.
+HWND Window_Create(const char* programName, const std::string& flightName);
 
 // The command id of the module's pop-up item that reads `itemText` (without its mnemonic
 // marker), as the module's menu gives it; 0 while the module shows no such item.

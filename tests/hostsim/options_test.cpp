@@ -19,7 +19,7 @@ TEST(Options, ReadsARun)
     bool help = false;
     std::string problem;
     ASSERT_TRUE(Parse({"--headless", "--set", "FlyByDuration=15", "--set", "FlyByTravelling=1", "--seconds", "60",
-                       "--frame-every", "0.5", "--frame-passes", "2,6,26", "--out", "o", "my.txt"}, &o, &help, &problem))
+                       "--frame-every", "0.5", "--frame-passes", "2,6,26", "--out", "o", "--write-settings", "my.txt"}, &o, &help, &problem))
         << problem;
     EXPECT_FALSE(help);
     EXPECT_TRUE(o.Headless);
@@ -32,6 +32,7 @@ TEST(Options, ReadsARun)
     EXPECT_EQ((std::vector<int>{2, 6, 26}), o.FramePasses);
     EXPECT_EQ("o", o.OutFolder);
     EXPECT_EQ("my.txt", o.ScenarioPath);
+    EXPECT_TRUE(o.WriteSettings);
 
     Options fresh;
     help = false;

@@ -1,0 +1,348 @@
+// Runs the release's TailwispPreview.exe as a simmer would, from the unpacked ZIP, and checks
+// what it does from outside the process.
+// Usage: preview_driver UNPACKED-FOLDER SCREENSHOT.ppm FOREIGN.dll
+//
+// First a double-click's start, no argument: the preview must show its window (the host's
+// class, as the host side states it), have the Tailwisp.dll beside it loaded, fly passes at the
+// pace of the registry's settings, not the built-in circuit's (the preview writes none), and
+// end on WM_CLOSE. The window is saved as a picture. Then the starts it must refuse, each with
+// a message box that says why: no Tailwisp.dll beside it, a DLL there that is no module of
+// this host, a flight file it cannot read. The registry's settings are put back as they were.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hostsim/host/host_side.h"
+#include "hostsim/pictures/capture.h"
+#include "hostsim/pictures/image.h"
+
+static const DWORD START_MILLISECONDS = 30000;   // for the window or a message box to come up
+static const DWORD FLIGHT_MILLISECONDS = 7500;   // between the two looks at the status panel
+static const DWORD CLOSE_MILLISECONDS = 15000;   // for the preview to end after WM_CLOSE
+static const DWORD POLL_MILLISECONDS = 100;
+static const int MESSAGE_TEXT_ID = 0xFFFF;       // the message box's text control
+static const char MODULE_NAME[] = "Tailwisp.dll";
+static const char PROGRAM_NAME[] = "TailwispPreview.exe";
+
+// What the test puts in the registry for the run: a pass every 3 s, where the built-in
+// circuit's setting lines say 10 s. ORDER: HOSTSIDE_SETTING_NAMES.
+static const char* const TEST_SETTINGS[HOSTSIDE_SETTING_COUNT] = {"1", "3", "50", "50", "0", "0"};
+static const int DURATION_INDEX = 1;
+static const long TEST_PASS_SECONDS = 3;
+
+static int Failures;
+
+static void Fail(const std::string& what)
+{
+    std::printf("FAILED: %s\n", what.c_str());
+    std::fflush(stdout);
+    ++Failures;
+}
+
+// ---- The registry ------------------------------------------------------------------------------
+
+struct SavedValue {
+    bool Present;
+    std::string Text;
+};
+
+static bool ReadSetting(const char* name, std::string* text)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, HOSTSIDE_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    char value[64] = "";
+    DWORD size = sizeof value - 1, type = 0;
+    const bool read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+                      type == REG_SZ;
+    RegCloseKey(key);
+    *text = value;
+    return read;
+}
+
+static void WriteSetting(const char* name, const std::string* text)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, HOSTSIDE_SETTINGS_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        Fail(std::string("cannot open HKLM\\") + HOSTSIDE_SETTINGS_KEY);
+        return;
+    }
+    if (text == nullptr)
+        RegDeleteValueA(key, name);
+    else
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text->c_str()),
+                       static_cast<DWORD>(text->size() + 1));
+    RegCloseKey(key);
+}
+
+// ---- The preview's process ---------------------------------------------------------------------
+
+struct Preview {
+    PROCESS_INFORMATION Process;
+    bool Started;
+};
+
+static Preview Start(const std::string& program, const std::string& arguments)
+{
+    std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    Preview preview = {};
+    // The driver's own folder is the current one: the preview must find its DLL by its own path.
+    preview.Started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                     &preview.Process) != 0;
+    if (!preview.Started)
+        Fail("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
+    return preview;
+}
+
+static void End(Preview* preview)
+{
+    if (!preview->Started)
+        return;
+    if (WaitForSingleObject(preview->Process.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(preview->Process.hProcess, 1);
+    CloseHandle(preview->Process.hThread);
+    CloseHandle(preview->Process.hProcess);
+    preview->Started = false;
+}
+
+struct WindowSearch {
+    DWORD Process;
+    const char* Class;
+    HWND Found;
+};
+
+static BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (process != search->Process || std::string(name) != search->Class || !IsWindowVisible(window))
+        return TRUE;
+    search->Found = window;
+    return FALSE;
+}
+
+static HWND FindProcessWindow(const Preview& preview, const char* windowClass)
+{
+    WindowSearch search = {preview.Process.dwProcessId, windowClass, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+static std::string MessageText(HWND box)
+{
+    char text[1024] = "";
+    GetDlgItemTextA(box, MESSAGE_TEXT_ID, text, sizeof text);
+    return text;
+}
+
+// Waits for the main window or a message box of the preview, whichever comes; false when the
+// process ended or neither came in time.
+static bool WaitForWindow(const Preview& preview, HWND* main, HWND* box)
+{
+    *main = *box = nullptr;
+    for (DWORD waited = 0; waited < START_MILLISECONDS; waited += POLL_MILLISECONDS) {
+        *box = FindProcessWindow(preview, "#32770");
+        *main = FindProcessWindow(preview, HOSTSIDE_MAIN_WINDOW_CLASS);
+        if (*box != nullptr || *main != nullptr)
+            return true;
+        if (WaitForSingleObject(preview.Process.hProcess, POLL_MILLISECONDS) == WAIT_OBJECT_0)
+            return false;
+    }
+    return false;
+}
+
+static std::string Folder(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+static std::string FullPath(const std::string& path)
+{
+    char full[MAX_PATH] = "";
+    GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return full;
+}
+
+// The path of the preview's loaded module of that file name; empty when it has none.
+static std::string LoadedModule(const Preview& preview, const char* name)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, preview.Process.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return "";
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    std::string found;
+    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module))
+        if (lstrcmpiA(module.szModule, name) == 0)
+            found = module.szExePath;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The count on the status panel's "passes this flight: N" line; -1 when it shows none.
+static long PassesShown(HWND main)
+{
+    HWND panel = FindWindowExA(main, nullptr, "Static", nullptr);
+    char text[1024] = "";
+    if (panel != nullptr)
+        GetWindowTextA(panel, text, sizeof text);
+    const char* line = std::strstr(text, "passes this flight: ");
+    return line != nullptr ? std::strtol(line + std::strlen("passes this flight: "), nullptr, 10) : -1;
+}
+
+// ---- The runs ------------------------------------------------------------------------------------
+
+static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::string& screenshot)
+{
+    const std::string program = unpacked + PROGRAM_NAME;
+    Preview preview = Start(program, "");
+    if (!preview.Started)
+        return;
+    HWND main = nullptr, box = nullptr;
+    if (!WaitForWindow(preview, &main, &box) || box != nullptr) {
+        Fail("no window from " + program + (box != nullptr ? ", a message box instead: " + MessageText(box) : ""));
+        End(&preview);
+        return;
+    }
+    const std::string loaded = LoadedModule(preview, MODULE_NAME);
+    if (lstrcmpiA(FullPath(loaded).c_str(), FullPath(unpacked + MODULE_NAME).c_str()) != 0)
+        Fail("the preview has '" + loaded + "' loaded, not the " + MODULE_NAME + " beside it (" +
+             FullPath(unpacked + MODULE_NAME) + ")");
+
+    // The host's fixed viewpoint page: there in the preview, at the address the host side states.
+    HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, preview.Process.dwProcessId);
+    uint8_t area[HOSTSIDE_VIEWPOINT_BYTES];
+    SIZE_T read = 0;
+    if (process == nullptr ||
+        !ReadProcessMemory(process, reinterpret_cast<LPCVOID>(HOSTSIDE_VIEWPOINT_ADDRESS), area, sizeof area, &read) ||
+        read != sizeof area)
+        Fail("cannot read the viewpoint area at its fixed address in the preview");
+    if (process != nullptr)
+        CloseHandle(process);
+
+    // The passes the host saw the module make, told from the viewpoint fields: at the registry's
+    // pace, 3 s, two or more in 7.5 s; at the circuit's own 10 s there would be one at most.
+    long before = PassesShown(main);
+    for (DWORD waited = 0; before < 0 && waited < START_MILLISECONDS; waited += POLL_MILLISECONDS) {
+        Sleep(POLL_MILLISECONDS);  // the panel's text is written by the window's first painting
+        before = PassesShown(main);
+    }
+    Sleep(FLIGHT_MILLISECONDS);
+    const long after = PassesShown(main);
+    const long least = static_cast<long>(FLIGHT_MILLISECONDS / 1000) / TEST_PASS_SECONDS;
+    std::printf("passes this flight: %ld, %ld ms later %ld\n", before, FLIGHT_MILLISECONDS, after);
+    if (before < 0 || after - before < least)
+        Fail("the view was re-placed " + std::to_string(after - before) + " times in " +
+             std::to_string(FLIGHT_MILLISECONDS) + " ms, not at least " + std::to_string(least) +
+             " (a pass every " + std::to_string(TEST_PASS_SECONDS) + " s, as the registry says)");
+
+    Image picture;
+    if (!Capture_Window(main, &picture) || !Image_WritePpm(picture, screenshot))
+        Fail("cannot save the screenshot " + screenshot);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0)
+        Fail("the preview did not end within " + std::to_string(CLOSE_MILLISECONDS) + " ms of WM_CLOSE");
+    End(&preview);
+
+    // The module saved what it flew with; had the preview written the circuit's lines, that would be 10.
+    std::string duration;
+    if (!ReadSetting(HOSTSIDE_SETTING_NAMES[DURATION_INDEX], &duration) || duration != TEST_SETTINGS[DURATION_INDEX])
+        Fail(std::string(HOSTSIDE_SETTING_NAMES[DURATION_INDEX]) + " is '" + duration + "' after the run, not '" +
+             TEST_SETTINGS[DURATION_INDEX] + "': the preview wrote a setting");
+}
+
+static bool Copy(const std::string& from, const std::string& to)
+{
+    if (CopyFileA(from.c_str(), to.c_str(), FALSE))
+        return true;
+    Fail("cannot copy " + from + " to " + to);
+    return false;
+}
+
+// The starts the preview refuses, each in a folder of its own beside the driver: what lies
+// beside the copied preview, its argument, and what its message box must say.
+static void RefuseWithAMessage(const std::string& unpacked, const std::string& foreignDll)
+{
+    const struct {
+        const char* Folder;
+        const char* Module;     // copied in as Tailwisp.dll; null: none
+        const char* Flight;     // a file written beside it and passed as the argument; null: none
+        const char* Expected;   // in the message box's text
+    } cases[] = {
+        {"preview-alone", nullptr, nullptr, "Tailwisp.dll is not beside TailwispPreview.exe"},
+        {"preview-foreign", "foreign", nullptr, "not a module of this host"},
+        {"preview-bad-flight", "real", "start 46.5 6.61 720\n", "bad-flight.txt:1: "},
+    };
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    for (const auto& c : cases) {
+        const std::string folder = std::string(here) + "\\" + c.Folder + "\\";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        DeleteFileA((folder + MODULE_NAME).c_str());
+        if (!Copy(unpacked + PROGRAM_NAME, folder + PROGRAM_NAME))
+            continue;
+        if (c.Module != nullptr &&
+            !Copy(std::string(c.Module) == "real" ? unpacked + MODULE_NAME : foreignDll, folder + MODULE_NAME))
+            continue;
+        std::string argument;
+        if (c.Flight != nullptr) {
+            const std::string flight = folder + "bad-flight.txt";
+            FILE* file = std::fopen(flight.c_str(), "wb");
+            if (file != nullptr) {
+                std::fputs(c.Flight, file);
+                std::fclose(file);
+            }
+            argument = "\"" + flight + "\"";
+        }
+        Preview preview = Start(folder + PROGRAM_NAME, argument);
+        HWND main = nullptr, box = nullptr;
+        if (!WaitForWindow(preview, &main, &box) || box == nullptr) {
+            Fail(std::string(c.Folder) + ": no message box");
+        } else {
+            const std::string text = MessageText(box);
+            std::printf("%s: \"%s\"\n", c.Folder, text.c_str());
+            if (text.find(c.Expected) == std::string::npos)
+                Fail(std::string(c.Folder) + ": the message does not say '" + c.Expected + "'");
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            DWORD status = 0;
+            if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0 ||
+                !GetExitCodeProcess(preview.Process.hProcess, &status) || status == 0)
+                Fail(std::string(c.Folder) + ": the preview did not end with a failure after OK");
+        }
+        End(&preview);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: preview_driver UNPACKED-FOLDER SCREENSHOT.ppm FOREIGN.dll\n");
+        return 2;
+    }
+    const std::string unpacked = Folder(std::string(argv[1]) + "\\");
+    SavedValue saved[HOSTSIDE_SETTING_COUNT];
+    for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i) {
+        saved[i].Present = ReadSetting(HOSTSIDE_SETTING_NAMES[i], &saved[i].Text);
+        const std::string value = TEST_SETTINGS[i];
+        WriteSetting(HOSTSIDE_SETTING_NAMES[i], &value);
+    }
+    FlyFromTheUnpackedFolder(unpacked, argv[2]);
+    RefuseWithAMessage(unpacked, argv[3]);
+    for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i)
+        WriteSetting(HOSTSIDE_SETTING_NAMES[i], saved[i].Present ? &saved[i].Text : nullptr);
+    std::printf("%s\n", Failures == 0 ? "preview_driver: all as expected" : "preview_driver: FAILED");
+    return Failures == 0 ? 0 : 1;
+}
