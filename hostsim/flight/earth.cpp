@@ -73,13 +73,15 @@ EastNorth Earth_Offset(double fromLatitude, double fromLongitude, double toLatit
     const SinCos to = SinCosOf(lat2, toLongitude * HOSTSIM_RADIANS_PER_DEGREE);
     const double sinHalfLat = std::sin((lat2 - lat1) * 0.5), sinHalfLon = std::sin(dLon * 0.5);
     const double h = std::fmin(1.0, sinHalfLat * sinHalfLat + from.CosLat * to.CosLat * sinHalfLon * sinHalfLon);
-    const double metres = 2.0 * std::asin(std::sqrt(h)) * EARTH_RADIUS_METRES;
+    // The angle as the arc tangent of its half's sine and cosine: the same as 2 asin(sqrt(h)),
+    // with the C library's asin (many times the x87's own arc tangent under Wine) left out.
+    const double metres = 2.0 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)) * EARTH_RADIUS_METRES;
     // The bearing from the components of `to` along the local east and north at `from`.
     Vec p1, east, north, p2, unused1, unused2;
     Frame(from, &p1, &east, &north);
     Frame(to, &p2, &unused1, &unused2);
     const double e = Dot(p2, east), n = Dot(p2, north);
-    const double along = std::hypot(e, n);
+    const double along = std::sqrt(e * e + n * n);  // of a unit vector: no overflow for hypot to avoid
     EastNorth offset = {0.0, 0.0};
     if (along > 0.0) {
         offset.East = metres * e / along;

@@ -25,10 +25,11 @@
 #include <vector>
 
 static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
-// One tick in this many goes through the platform's queue, the first one included; the others
-// are delivered directly (hostsim/host/direct_tick.h). The window's other messages are taken
-// with them.
-static const int64_t PLATFORM_TICK_EVERY = 64;
+// One tick in this many goes through the platform's queue, the first one included: one every
+// 56 s of flight. The others are delivered directly (hostsim/host/direct_tick.h), which under
+// Wine costs a small share of a queued tick (scripts/bench compares them). The window's other
+// messages are taken with the queued ones.
+static const int64_t PLATFORM_TICK_EVERY = 1024;
 
 static std::string FramesFolder(const Options& options)
 {
@@ -280,7 +281,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         Session_Advance(SESSION_TICK_SECONDS);
         SimClock += SESSION_TICK_MILLISECONDS;
         const int64_t observed = Session.TicksObserved;
-        if (flown % PLATFORM_TICK_EVERY != 0 && DirectTick_Ready()) {
+        if (!options.QueueEveryTick && flown % PLATFORM_TICK_EVERY != 0 && DirectTick_Ready()) {
             DirectTick_Post(window, HOSTSIDE_TICK_MESSAGE);
         } else {
             PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);

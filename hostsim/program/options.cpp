@@ -27,6 +27,9 @@ extern const char OPTIONS_USAGE[] =
     "                       file is written as NAME...partial and renamed once the run is\n"
     "                       complete. An interrupted run says so, exits with 1 and leaves\n"
     "                       only the .partial files\n"
+    "  --queue-every-tick   headless: every tick through the platform's message queue, as\n"
+    "                       in the window; otherwise most are handed to the modules' hooks\n"
+    "                       directly: the same ticks, many times faster under Wine\n"
     "  --out FOLDER         where --headless writes (default: out)\n"
     "  --modules FOLDER     folder of the modules to load (default: modules next to this program)\n"
     "  --set NAME=VALUE     write a module setting to the registry before loading, after those\n"
@@ -150,6 +153,8 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             o->Headless = true;
         } else if (arg == "--open-menu") {
             o->OpenMenu = true;
+        } else if (arg == "--queue-every-tick") {
+            o->QueueEveryTick = true;
         } else if (arg == "--write-settings") {
             o->WriteSettings = true;
         } else if (arg == "--out" && hasValue) {

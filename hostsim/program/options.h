@@ -15,6 +15,7 @@ extern const char OPTIONS_USAGE[];
 struct Options {
     std::string ScenarioPath;
     bool Headless = false;
+    bool QueueEveryTick = false;  // headless: no tick delivered directly (hostsim/host/direct_tick.h)
     std::string OutFolder = "out";
     std::string ModulesFolder;
     std::vector<ScenarioSetting> Sets;

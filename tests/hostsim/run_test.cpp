@@ -376,6 +376,25 @@ static std::vector<RunCase> RunsWithTravelling(bool travelling)
     return runs;
 }
 
+// Most of a headless run's ticks go to the module's hooks directly, not through the queue:
+// the module must see the same ticks either way.
+TEST(HostRunDelivery, TicksHandedToTheHooksFlyAsQueuedOnes)
+{
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/climb-descent.txt";
+    std::string traces[2];
+    for (int queued = 0; queued < 2; ++queued) {
+        const std::string out = TempFolder(queued ? "delivery-queued" : "delivery-direct");
+        const std::string log = out + ".log";
+        ASSERT_EQ(0, RunHost(std::string("--headless --seconds 60 --frames-for 0 --set FlyByTravelling=1") +
+                                 (queued ? " --queue-every-tick" : "") + " --out \"" + out + "\" \"" + scenario + "\"",
+                             log))
+            << ReadFile(log);
+        traces[queued] = ReadFile(out + "/climb-descent.csv");
+    }
+    ASSERT_GT(traces[0].size(), 1000u);
+    EXPECT_TRUE(traces[0] == traces[1]) << "the traces differ";
+}
+
 TEST(HostRunRecorded, TheSummarySaysWhatTheLogHeld)
 {
     const RunCase& c = RUNS[sizeof RUNS / sizeof RUNS[0] - 1];
