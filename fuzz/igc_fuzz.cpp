@@ -1,11 +1,14 @@
 // Fuzzes the reader of recorded flights (IGC) with arbitrary text: every input is either a
 // track whose fixes are in range and strictly later one after another, or a refusal that names
-// the source; never a crash or a read past the text.
+// the source; never a crash or a read past the text. A track is then flown, at the host's tick
+// over its first minute and at a fix's pace past its last: every value the host serves finite.
 #include <cmath>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/flight/igc.h"
+#include "hostsim/flight/recorded.h"
 
 static const char SOURCE[] = "fuzzed.igc";
 
@@ -26,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(fix.Seconds > previous);
         FUZZ_REQUIRE(std::isfinite(fix.PressureAltitude) && std::isfinite(fix.GnssAltitude));
         previous = fix.Seconds;
+    }
+    const Scenario scenario = Recorded_Scenario(track, "fuzzed");
+    FlightState state = Flight_Start(scenario);
+    const double seconds = Scenario_Seconds(scenario);
+    for (int step = 0; step < 2000 && state.Seconds <= seconds + 1.0; ++step) {
+        Flight_Advance(&state, scenario, step < 1000 ? 0.055 : std::fmax(0.055, seconds / 1000.0));
+        FUZZ_REQUIRE(std::isfinite(state.Latitude) && std::isfinite(state.Longitude) && std::isfinite(state.Altitude));
+        FUZZ_REQUIRE(std::isfinite(state.Heading) && state.Heading >= 0.0 && state.Heading < 360.0);
+        FUZZ_REQUIRE(std::isfinite(state.Pitch) && std::isfinite(state.Bank) && std::isfinite(state.SpeedKnots));
     }
     return 0;
 }
