@@ -459,6 +459,11 @@ bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* err
         IgcTrack log;
         if (!Igc_Parse(text.str(), shown, &log, error))
             return false;
+        if (log.Fixes.size() < 2) {  // the others at its time, if any, are left out as repeated
+            *error = shown + ":" + std::to_string(log.Fixes.front().Line) +
+                     ": the only fix at its time: a recorded flight needs two to fly from one to the other";
+            return false;
+        }
         *scenario = Recorded_Scenario(log, BaseName(path));
         return true;
     }

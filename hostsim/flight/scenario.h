@@ -72,7 +72,7 @@ bool Scenario_Recorded(const Scenario& scenario);
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
 
 // Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
-// case), else a scenario. The scenario's name is the file's base name. A missing file, a
+// case; it needs two fixes at different times), else a scenario. The scenario's name is the file's base name. A missing file, a
 // folder and an empty file are each reported as such.
 bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
 

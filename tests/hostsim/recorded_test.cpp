@@ -137,13 +137,16 @@ TEST(RecordedFlight, TheFilesNameSaysWhichReaderReadsIt)
         bool Loads, Recorded;
         const char* Error;
     } cases[] = {
-        {"upper.IGC", "AXXX\nB1000004600000N00700000EA0100001000\n", true, true, ""},
+        {"upper.IGC", "AXXX\nB1000004600000N00700000EA0100001000\nB1000014600000N00700000EA0100001000\n", true, true,
+         ""},
         {"scenario.txt", "start 46 7 1000 0\nleg 10 speed 90\n", true, false, ""},
         {"bad.igc", "AXXX\nHFDTE010121\nB1000004600000N00700000EX0100001000\n", false, false,
          "bad.igc:3: a B record's fix validity is neither A nor V"},
         {"notigc.igc", "start 46 7 1000 0\nleg 10 speed 90\n", false, false,
          "notigc.igc:1: not an IGC file: its first record is not an A record (the recorder's)"},
         {"log.txt", "AXXX\nB1000004600000N00700000EA0100001000\n", false, false, ""},  // read as a scenario
+        {"one.igc", "AXXX\nB1000004600000N00700000EA0100001000\nB1000004600000N00700000EA0100001000\n", false, false,
+         "one.igc:2: the only fix at its time: a recorded flight needs two to fly from one to the other"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
