@@ -1,19 +1,26 @@
-// Redirection of a loaded module's imports through its import address table.
+// Redirection of a loaded module's imports through its import address table, and of a
+// system DLL's exports through its export address table.
 #include "hostsim/host/import_patch.h"
 
 #include <cstdint>
 #include <cstring>
 
+// Where the loaded module's data directory `index` (IMAGE_DIRECTORY_ENTRY_*) begins, as an
+// offset from its base; 0 for a module without one.
+static DWORD DirectoryAt(const unsigned char* base, int index)
+{
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return nt->OptionalHeader.DataDirectory[index].VirtualAddress;
+}
+
 void* ImportPatch_Redirect(HMODULE module, const char* dll, const char* function, void* replacement)
 {
     unsigned char* base = reinterpret_cast<unsigned char*>(module);
-    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0)
+    const DWORD directory = DirectoryAt(base, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (directory == 0)
         return nullptr;
-    for (const IMAGE_IMPORT_DESCRIPTOR* imported =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+    for (const IMAGE_IMPORT_DESCRIPTOR* imported = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory);
          imported->Name != 0; ++imported) {
         if (lstrcmpiA(reinterpret_cast<const char*>(base + imported->Name), dll) != 0)
             continue;
@@ -43,12 +50,10 @@ void* ImportPatch_Redirect(HMODULE module, const char* dll, const char* function
 void* ImportPatch_RedirectExport(HMODULE dll, const char* function, void* replacement)
 {
     unsigned char* base = reinterpret_cast<unsigned char*>(dll);
-    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (directory.VirtualAddress == 0)
+    const DWORD directory = DirectoryAt(base, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    if (directory == 0)
         return nullptr;
-    const IMAGE_EXPORT_DIRECTORY* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    const IMAGE_EXPORT_DIRECTORY* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory);
     const DWORD* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     const WORD* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
     DWORD* offsets = reinterpret_cast<DWORD*>(base + exports->AddressOfFunctions);
