@@ -60,6 +60,11 @@ double Earth_WrapLongitude(double degrees)
     return wrapped - 180.0;
 }
 
+double Earth_HeadingChange(double from, double to)
+{
+    return std::fmod(to - from + 540.0, 360.0) - 180.0;
+}
+
 EastNorth Earth_Offset(double fromLatitude, double fromLongitude, double toLatitude, double toLongitude)
 {
     const double lat1 = fromLatitude * HOSTSIM_RADIANS_PER_DEGREE;

@@ -45,4 +45,8 @@ EarthPosition Earth_Position(double fromLatitude, double fromLongitude, const Ea
 // A longitude in degrees brought into -180..180.
 double Earth_WrapLongitude(double degrees);
 
+// The signed change from heading `from` to heading `to`, degrees in -180..180, positive to the
+// right (clockwise).
+double Earth_HeadingChange(double from, double to);
+
 #endif

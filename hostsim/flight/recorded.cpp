@@ -37,13 +37,6 @@ static bool Standing(const ScenarioStretch& s)
     return s.MetresPerSecond < RECORDED_STANDING_KNOTS * METRES_PER_SECOND_PER_KNOT;
 }
 
-// A difference of headings brought into -180..180 degrees.
-static double Turn(double degrees)
-{
-    const double turn = std::fmod(degrees, 360.0);
-    return turn > 180.0 ? turn - 360.0 : turn < -180.0 ? turn + 360.0 : turn;
-}
-
 // The bank of the turn at the end of `stretch` (from fix `index`) into the `next` one's course,
 // as flown in the half of each stretch either side of the fix between them.
 static double Bank(const Scenario& scenario, size_t index, const ScenarioStretch& stretch, const ScenarioStretch& next)
@@ -52,7 +45,7 @@ static double Bank(const Scenario& scenario, size_t index, const ScenarioStretch
         return 0.0;
     const IgcFix& from = scenario.Recording.Fixes[index];
     const double arriving = Earth_Travel(from.Latitude, from.Longitude, stretch.Course, stretch.Metres).Heading;
-    const double rate = Turn(next.Course - arriving) / ((stretch.Seconds + next.Seconds) * 0.5);
+    const double rate = Earth_HeadingChange(arriving, next.Course) / ((stretch.Seconds + next.Seconds) * 0.5);
     return Flight_Bank(stretch.MetresPerSecond, rate);
 }
 

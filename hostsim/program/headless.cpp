@@ -162,12 +162,13 @@ static void Record(Outputs* outputs, bool written, const std::string& path)
         outputs->Written.push_back(path);
 }
 
-static bool WriteSummary(const std::string& path, const std::string& title, const std::vector<PassSummary>& passes)
+// `heading`: the settings' line and, for a recorded flight, what its log held.
+static bool WriteSummary(const std::string& path, const std::string& heading, const std::vector<PassSummary>& passes)
 {
     FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr)
         return false;
-    std::fprintf(file, "%s\n%s", title.c_str(), Summary_Recording(Session.Flight).c_str());
+    std::fputs(heading.c_str(), file);
     Summary_Print(file, passes);
     const bool failed = std::ferror(file) != 0;
     return std::fclose(file) == 0 && !failed;
@@ -336,10 +337,11 @@ int Headless_Run(HWND window, const Options& options, double seconds)
 
     const std::vector<PassSummary> passes = Passes_Find(Session.Rows);
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
+    const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
     Record(&outputs, Plot_Write(Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
-    Files_Print(stdout, "%s\n%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", title.c_str(),
-                  Summary_Recording(Session.Flight).c_str(), SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
+    Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", heading.c_str(),
+                  SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
                   passes.size(), passes.size() == 1 ? "" : "es");
     Files_Print(stdout, "%s", Summary_Digest(passes, base + "-summary.txt").c_str());
     for (int asked : options.FramePasses)
@@ -352,7 +354,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     // The summary last: a folder with it holds a whole run.
     if (!outputs.Failed) {
         errno = 0;
-        Record(&outputs, WriteSummary(Partial(base + "-summary.txt"), title, passes), base + "-summary.txt");
+        Record(&outputs, WriteSummary(Partial(base + "-summary.txt"), heading, passes), base + "-summary.txt");
     }
 
     if (!outputs.Written.empty()) {

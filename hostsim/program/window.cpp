@@ -56,7 +56,9 @@ static HMENU MenuBar(void)
     const std::string settingsHint = std::string("Settings are the module's: ") + MODULE_MENU;
     struct Item { UINT Flags; UINT_PTR Id; const char* Text; };
     const struct { const char* Title; std::vector<Item> Items; } dropdowns[] = {
-        {"&Flights", {{MF_STRING, ID_OPEN_FLIGHT, "&Open flight..."}, {MF_STRING, ID_RESTART, "&Restart flight"}, {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
+        {"&Flights",
+         {{MF_STRING, ID_OPEN_FLIGHT, "&Open flight..."}, {MF_STRING, ID_RESTART, "&Restart flight"},
+          {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
         {"&World", {{MF_STRING, ID_PAUSE, "&Pause"}}},
         {"&Aircraft", {{MF_STRING | MF_GRAYED, 0, "Scripted by the scenario"}}},
         {"&Views", {{MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_MAP, "&Map"},

@@ -17,13 +17,6 @@ double Passes_Distance(double latitudeA, double longitudeA, double latitudeB, do
     return std::hypot(offset.East, offset.North);
 }
 
-// Signed difference b - a of two headings, -180..180 degrees.
-static double HeadingChange(double a, double b)
-{
-    double change = std::fmod(b - a + 540.0, 360.0) - 180.0;
-    return change;
-}
-
 static PassSummary StartSummary(const TraceRow& row)
 {
     PassSummary pass = {};
@@ -43,14 +36,14 @@ static PassSummary StartSummary(const TraceRow& row)
 // meridians' convergence; 180 degrees over a pole).
 static double StepTurn(const TraceRow& a, const TraceRow& b)
 {
-    const double change = HeadingChange(a.Heading, b.Heading);
+    const double change = Earth_HeadingChange(a.Heading, b.Heading);
     const EastNorth forward = Earth_Offset(a.AircraftLatitude, a.AircraftLongitude, b.AircraftLatitude, b.AircraftLongitude);
     if (std::hypot(forward.East, forward.North) < STILL_METRES)
         return change;
     const EastNorth back = Earth_Offset(b.AircraftLatitude, b.AircraftLongitude, a.AircraftLatitude, a.AircraftLongitude);
     const double leaving = std::atan2(forward.East, forward.North) / HOSTSIM_RADIANS_PER_DEGREE;
     const double arriving = std::atan2(back.East, back.North) / HOSTSIM_RADIANS_PER_DEGREE + 180.0;
-    return change - HeadingChange(leaving, arriving);
+    return change - Earth_HeadingChange(leaving, arriving);
 }
 
 static void Observe(PassSummary* pass, const TraceRow& row)
