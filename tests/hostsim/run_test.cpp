@@ -813,7 +813,8 @@ static std::string StatusPanelText(DWORD processId)
 }
 
 // Runs the host in its window with `arguments` and reads its status panel until it holds
-// `awaited`, or until the host ends; returns every text read, in order.
+// `awaited`, or until the host ends; returns every text read, in order. Once the awaited text
+// is there the window is closed, as a user closes it, rather than left to its --quit-after.
 static std::string StatusUntil(const std::string& arguments, const std::string& awaited, const std::string& log)
 {
     Host host = StartHost(arguments, log);
@@ -823,8 +824,10 @@ static std::string StatusUntil(const std::string& arguments, const std::string& 
         if (!now.empty() && now != last)
             texts += now + "----\r\n";
         last = now;
-        if (now.find(awaited) != std::string::npos)
+        if (now.find(awaited) != std::string::npos) {
+            PostMessageA(HostWindow(host.Process.dwProcessId), WM_CLOSE, 0, 0);
             break;
+        }
     }
     FinishHost(&host);
     return texts;

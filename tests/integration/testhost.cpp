@@ -271,9 +271,14 @@ static BOOL CALLBACK MatchOwnMessageBox(HWND window, LPARAM lParam)
     return FALSE;
 }
 
+// Set when the tests have ended: the guard ends before the process does. A thread still at work
+// in user32 while the process exits can fault in its teardown, turning a passing run's exit code
+// into a failure (Wine does, under load).
+static volatile LONG GuardStopping;
+
 static DWORD WINAPI GuardAgainstBoxes(void*)
 {
-    for (;;) {
+    while (!GuardStopping) {
         HWND box = nullptr;
         if (Watching == 0)
             EnumWindows(MatchOwnMessageBox, reinterpret_cast<LPARAM>(&box));
@@ -283,9 +288,17 @@ static DWORD WINAPI GuardAgainstBoxes(void*)
         }
         Sleep(POLL_MILLISECONDS);
     }
+    return 0;
 }
 
 class BoxGuard : public testing::Environment {
-    void SetUp() override { CloseHandle(CreateThread(nullptr, 0, GuardAgainstBoxes, nullptr, 0, nullptr)); }
+    void SetUp() override { Thread = CreateThread(nullptr, 0, GuardAgainstBoxes, nullptr, 0, nullptr); }
+    void TearDown() override
+    {
+        InterlockedExchange(&GuardStopping, 1);
+        WaitForSingleObject(Thread, INFINITE);
+        CloseHandle(Thread);
+    }
+    HANDLE Thread = nullptr;
 };
 static testing::Environment* const Guard = testing::AddGlobalTestEnvironment(new BoxGuard);
