@@ -240,36 +240,39 @@ TEST_F(Soak, HostileHostValuesClockJumpsAndMenuCommands)
 }
 
 // Settings as a broken installer or a hand edit may leave them, each read back as the atol
-// rule gives it, run for 200000 ticks each: with the run above, a million ticks.
+// rule gives it, run for 200000 ticks each: with the run above, a million ticks. Each is a case
+// of its own, so that the runs can go side by side (GoogleTest's shards: tests/soak).
 static const SoakSettings HOSTILE_SETTINGS[] = {
     {{"1", "-10", "-2147483648", "-2147483648", "7", "5"}, {1, -10, -2147483647 - 1, -2147483647 - 1, 7, 5}},
     {{"1", "0", "2147483647", "2147483647", "2", "1"}, {1, 0, 2147483647, 2147483647, 2, 1}},
     {{"0", "1", "-300", "-50", "2", "-1"}, {0, 1, -300, -50, 2, -1}},
     {{" 1", "4294967306", "+25", "0012", "1", "abc"}, {1, 10, 25, 12, 1, 0}},
 };
+static const int HOSTILE_SETTINGS_COUNT = sizeof HOSTILE_SETTINGS / sizeof HOSTILE_SETTINGS[0];
 
-TEST_F(Soak, HostileRegistrySettingsSurviveTheRunAndAreSavedAsInMemory)
+class HostileSettingsSoak : public Soak, public testing::WithParamInterface<int> {};
+
+TEST_P(HostileSettingsSoak, SurviveTheRunAndAreSavedAsInMemory)
 {
+    const SoakSettings& settings = HOSTILE_SETTINGS[GetParam()];
+    SCOPED_TRACE(testing::Message() << "FlyByDuration text " << settings.Texts[1]);
     SoakCounts counts = {};
-    uint64_t seed = 0x5EED1000u;
-    for (const SoakSettings& settings : HOSTILE_SETTINGS) {
-        SCOPED_TRACE(testing::Message() << "FlyByDuration text " << settings.Texts[1]);
-        SettingsKey_Delete();
-        for (int i = 0; i < 6; ++i)
-            SettingsKey_WriteText(HOSTSIDE_SETTING_NAMES[i], settings.Texts[i]);
-        const int32_t active = Run(++seed, 200000, settings.Loaded[0], &counts);
+    SettingsKey_Delete();
+    for (int i = 0; i < 6; ++i)
+        SettingsKey_WriteText(HOSTSIDE_SETTING_NAMES[i], settings.Texts[i]);
+    const int32_t active = Run(0x5EED1001u + static_cast<uint64_t>(GetParam()), 200000, settings.Loaded[0], &counts);
 
-        // The save at unload: the loaded values, FlyByActive as the toggles left it.
-        int32_t expected[6];
-        std::memcpy(expected, settings.Loaded, sizeof expected);
-        expected[0] = active;
-        for (int i = 0; i < 6; ++i) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(expected[i]));
-            const StoredValue saved = SettingsKey_Read(HOSTSIDE_SETTING_NAMES[i]);
-            EXPECT_EQ(static_cast<DWORD>(REG_SZ), saved.Type) << HOSTSIDE_SETTING_NAMES[i];
-            EXPECT_EQ(std::string(text) + '\0', saved.Bytes) << HOSTSIDE_SETTING_NAMES[i];
-        }
+    // The save at unload: the loaded values, FlyByActive as the toggles left it.
+    int32_t expected[6];
+    std::memcpy(expected, settings.Loaded, sizeof expected);
+    expected[0] = active;
+    for (int i = 0; i < 6; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(expected[i]));
+        const StoredValue saved = SettingsKey_Read(HOSTSIDE_SETTING_NAMES[i]);
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), saved.Type) << HOSTSIDE_SETTING_NAMES[i];
+        EXPECT_EQ(std::string(text) + '\0', saved.Bytes) << HOSTSIDE_SETTING_NAMES[i];
     }
-    EXPECT_EQ(800000L, counts.Ticks);
+    EXPECT_EQ(200000L, counts.Ticks);
 }
+INSTANTIATE_TEST_SUITE_P(HostileRegistrySettings, HostileSettingsSoak, testing::Range(0, HOSTILE_SETTINGS_COUNT));
