@@ -117,8 +117,23 @@ HWND Driver_Focus(HWND dialog)
     return info.hwndFocus;
 }
 
+// The keys and the focus they move belong to the active dialog, as a user's do. The dialog is
+// active from its start, but Wine follows the X server's focus events, and another window
+// activated meanwhile (or, on a loaded X server, a late event of the window before it) takes
+// the activation from it: its thread then has no focus, and a key posted then is lost.
+// Activated again, the dialog gives the focus back to the control that had it (the dialog
+// manager keeps it), so what the driver sees is the dialog's own focus, not the X server's
+// timing. True once the dialog is active with a focus.
+static bool Activate(HWND dialog)
+{
+    if (GetForegroundWindow() != dialog)
+        SetForegroundWindow(dialog);
+    return GetForegroundWindow() == dialog && Driver_Focus(dialog) != nullptr;
+}
+
 void Driver_PressKey(HWND dialog, WORD virtualKey)
 {
+    WaitFor([&] { return Activate(dialog); });
     HWND focus = Driver_Focus(dialog);
     HWND target = focus != nullptr ? focus : dialog;
     const UINT scan = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
@@ -133,8 +148,17 @@ void Driver_CloseBox(HWND dialog)
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// A wait that fails says where the activation and the focus were.
 bool Driver_WaitForFocus(HWND dialog, int control)
 {
     HWND wanted = GetDlgItem(dialog, control);
-    return WaitFor([&] { return Driver_Focus(dialog) == wanted; });
+    if (WaitFor([&] { return Activate(dialog) && Driver_Focus(dialog) == wanted; }))
+        return true;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    ADD_FAILURE() << "no focus on control " << control << ": the foreground window is " << GetForegroundWindow()
+                  << ", the dialog " << dialog << ", its thread's active window " << info.hwndActive
+                  << " and focus " << info.hwndFocus << " (control " << GetDlgCtrlID(info.hwndFocus) << ")";
+    return false;
 }
