@@ -253,24 +253,22 @@ BEGIN {
   next
 }
 
-# "  43b963:\tstmxcsr 0xc(%esp)"
+# "  43b963:\tstmxcsr 0xc(%esp)": the address, the prefix words, the mnemonic, the operands
+# (with no space in them) and perhaps the symbol a jump goes to.
 /^ *[0-9a-f]+:\t/ {
   instructions++
-  tab = index($0, "\t")
-  text = substr($0, tab + 1)
-  n = split(text, word, " ")
-  for (i = 1; i <= n && (word[i] in prefixes); i++)
+  for (i = 2; i <= NF && ($i in prefixes); i++)
     ;
-  m = word[i]
-  operands = i < n ? word[i + 1] : ""
+  m = $i
+  operands = i < NF ? $(i + 1) : ""
   fault = ""
-  if (i > n)
+  if (i > NF)
     fault = "a prefix on no instruction"
   else if (!allowed(m) || (m == "nop" && operands != "" && !long_nop))
     fault = "beyond"
   else {
-    for (p = 1; p < i && fault == ""; p++)
-      fault = prefix_fault(word[p], m, operands)
+    for (p = 2; p < i && fault == ""; p++)
+      fault = prefix_fault($p, m, operands)
     # Registers of MMX, SSE, AVX, AVX-512's masks and MPX; and the 486's test registers,
     # which the Pentium dropped.
     if (fault == "" && operands ~ /%(mm|xmm|ymm|zmm)[0-9]|%k[0-7]|%bnd[0-3]|%tr[0-7]/)
@@ -279,12 +277,12 @@ BEGIN {
   if (fault == "")
     next
   address = hex($1)
-  if (guards && excepted(address, m, fault == "beyond" && i == 1))
+  if (guards && excepted(address, m, fault == "beyond" && i == 2))
     next
 
-  key = word[1]
-  for (p = 2; p <= i && p <= n; p++)
-    key = key " " word[p]
+  key = $2
+  for (p = 3; p <= i && p <= NF; p++)
+    key = key " " $p
   if (!(key in tally))
     keys[++kinds] = key
   tally[key]++
@@ -293,6 +291,7 @@ BEGIN {
     where = routine_at(address)
     if (where == "" && header_name != "")
       where = sprintf("%s+0x%x", header_name, address - header_start)
+    text = substr($0, index($0, "\t") + 1)
     line = sprintf("%x", address) (where != "" ? " <" where ">" : "") ": " text
     if (m == "(bad)" || m == ".byte")
       fault = "bytes that are no instruction"
