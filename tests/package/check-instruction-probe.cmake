@@ -38,18 +38,22 @@ function(probe_case level exceptions)
                        "  counted, not expected: ${wrong}\n${output}")
   else()
     list(LENGTH expected kinds)
-    get_filename_component(list "${exceptions}" NAME)
-    message(STATUS "LEVEL=${level} ${list}: failed, counting the ${kinds} kinds expected")
+    set(label "LEVEL=${level}")
+    if(exceptions)
+      get_filename_component(list "${exceptions}" NAME)
+      string(APPEND label " with ${list}")
+    endif()
+    message(STATUS "${label}: failed, counting the ${kinds} kinds expected")
   endif()
 endfunction()
 
 # The instructions beyond the Pentium Pro, and what is neither of the Pentium's nor the P6's:
-# undecodable bytes, and prefixes on what cannot take them.
+# undecodable bytes, prefixes on what cannot take them, and a register it lacks.
 set(beyond_p6
   "endbr32 x1" "bndmk x1" "stmxcsr x1" "vzeroupper x1" "xgetbv x1" "rdtscp x1" "andn x1"
   "adcx x1" "clflushopt x1" "kmovw x1" "monitor x1" "xbegin x1" "syscall x1" "fisttpl x1"
   "sysenter x1" "(bad) x1" "lock mov x1" "lock add x1" "repz add x1" "cs syscall x1"
-  "data16 rdtscp x1" "bnd x1" "es x1")
+  "data16 rdtscp x1" "bnd x1" "mov x1" "es x1")
 # The Pentium Pro's, beyond the Pentium.
 set(p6
   "nopl x1" "nopw x1" "cmovne x1" "fcomi x1" "cmovbe x1" "fcmovbe x1" "fucomip x1" "ud2 x1"

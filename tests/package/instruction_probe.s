@@ -32,6 +32,7 @@ _probe_beyond:
         .byte 0x2e, 0x0f, 0x05                  # cs syscall
         .byte 0x66, 0x0f, 0x01, 0xf9            # data16 rdtscp
         .byte 0xf2, 0xeb, 0x00                  # bnd jmp
+        .byte 0x0f, 0x26, 0xf0                  # mov %eax,%tr6: the 486's test register
         .byte 0x26                              # es, on nothing
 # The Pentium Pro's, beyond the Pentium.
 _probe_p6:
