@@ -156,14 +156,14 @@ function routine_at(address,    lo, hi, mid) {
 # 1 when the exception holding ADDRESS allows M, unprefixed when PLAIN, which it counts: a
 # constant allows anything, as it is no code.
 function excepted(address, m, plain,    g) {
-  for (g = 1; g <= guards; g++)
-    if (address >= guard_start[g] && address < guard_end[g]) {
-      if (guard_allows[g] == " * ") {
+  for (g = 1; g <= entries; g++)
+    if (address >= entry_start[g] && address < entry_end[g]) {
+      if (entry_allows[g] == " * ") {
         data_count++
         return 1
       }
-      if (plain && index(guard_allows[g], " " m " ")) {
-        guard_used[g, m]++
+      if (plain && index(entry_allows[g], " " m " ")) {
+        entry_used[g, m]++
         guarded_count++
         return 1
       }
@@ -174,7 +174,7 @@ function excepted(address, m, plain,    g) {
 # ---- Reading ---------------------------------------------------------------------------------
 
 # The text symbols of `nm -n`, in address order; each routine ends where the next address begins.
-function read_symbols(file,    line, field, count) {
+function read_symbols(file,    line, field) {
   while ((getline line < file) > 0) {
     if (split(line, field, " ") == 3 && (field[2] == "T" || field[2] == "t")) {
       routines++
@@ -213,14 +213,14 @@ function read_exceptions(file,    line, field, n, i, k) {
       problems = problems "\n  " file ": " named[field[1]] " routines are named " field[1]
       continue
     }
-    guards++
+    entries++
     k = index_of[field[1]]
-    guard_name[guards] = field[1]
-    guard_start[guards] = start[k]
-    guard_end[guards] = next_address(k)
-    guard_allows[guards] = " "
+    entry_name[entries] = field[1]
+    entry_start[entries] = start[k]
+    entry_end[entries] = next_address(k)
+    entry_allows[entries] = " "
     for (i = 2; i <= n; i++)
-      guard_allows[guards] = guard_allows[guards] field[i] " "
+      entry_allows[entries] = entry_allows[entries] field[i] " "
   }
   close(file)
 }
@@ -232,6 +232,7 @@ BEGIN {
     pentium_pro_lists()
   else if (level != "pentium") {
     print "level " level ": expected pentium or i686"
+    input_fault = 1
     exit 2
   }
   if (symbols != "")
@@ -239,6 +240,7 @@ BEGIN {
   if (exceptions != "") {
     if (routines == 0) {
       print "the exceptions (" exceptions ") need the program's symbols"
+      input_fault = 1
       exit 2
     }
     read_exceptions(exceptions)
@@ -277,7 +279,7 @@ BEGIN {
   if (fault == "")
     next
   address = hex($1)
-  if (guards && excepted(address, m, fault == "beyond" && i == 2))
+  if (entries && excepted(address, m, fault == "beyond" && i == 2))
     next
 
   key = $2
@@ -300,15 +302,17 @@ BEGIN {
 }
 
 END {
+  if (input_fault)        # END runs after an exit in BEGIN too
+    exit 2
   if (instructions == 0) {
     print "the disassembly holds no instructions"
     exit 2
   }
-  for (g = 1; g <= guards; g++) {
-    n = split(guard_allows[g], word, " ")
+  for (g = 1; g <= entries; g++) {
+    n = split(entry_allows[g], word, " ")
     for (i = 1; i <= n; i++)
-      if (word[i] != "*" && !((g, word[i]) in guard_used))
-        problems = problems "\n  " exceptions ": the routine " guard_name[g] " holds no " word[i] \
+      if (word[i] != "*" && !((g, word[i]) in entry_used))
+        problems = problems "\n  " exceptions ": the routine " entry_name[g] " holds no " word[i] \
                    ": take it off the list"
   }
   if (offending) {
