@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -142,6 +143,48 @@ TEST_F(CameraWrite, AsksOnceForFieldsThatLieTogether)
     CameraDestinations.AltitudeMetres = nullptr;
     Camera_WritePosition(&p);
     EXPECT_TRUE(Fixture_FieldsUntouched()) << "a null field, whatever the platform says";
+}
+
+// A field whose end runs past the top of the address space is no memory a store may go to:
+// the platform is not even asked (it is told to refuse here, so that a question shows as a
+// count and not as a store).
+TEST_F(CameraWrite, NeverAsksForAFieldThatRunsPastTheTopOfTheAddressSpace)
+{
+    enum Field { LATITUDE_FRACTION, LATITUDE_INTEGER, LONGITUDE_FRACTION, LONGITUDE_INTEGER, ALTITUDE };
+    const uintptr_t top = UINTPTR_MAX;
+    const struct {
+        const char* Name;
+        Field Moved;    // the one field put at At; the others stay in the fixture's area
+        uintptr_t At;
+        int Checks;     // expected
+    } cases[] = {
+        {"latitude fraction ending 3 bytes below the top: asked", LATITUDE_FRACTION, top - 6, 1},
+        {"latitude fraction ending at the top: its end wraps to 0", LATITUDE_FRACTION, top - 3, 0},
+        {"latitude fraction, 2 bytes past the top", LATITUDE_FRACTION, top - 1, 0},
+        {"latitude integer, its end at 0", LATITUDE_INTEGER, top - 3, 0},
+        {"longitude fraction, 2 bytes past", LONGITUDE_FRACTION, top - 1, 0},
+        {"longitude integer, 1 byte past", LONGITUDE_INTEGER, top - 2, 0},
+        {"altitude, its end at 0", ALTITUDE, top - 1, 0},
+        {"altitude, 1 byte past", ALTITUDE, top, 0},
+    };
+    const GeoPoint p = {0.5, 0.5, 500};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture_Reset();
+        Script.Writable = false;
+        CameraAddresses& d = CameraDestinations;
+        volatile uint32_t* const word = reinterpret_cast<volatile uint32_t*>(c.At);
+        switch (c.Moved) {
+        case LATITUDE_FRACTION: d.LatitudeFraction = word; break;
+        case LATITUDE_INTEGER: d.LatitudeInteger = word; break;
+        case LONGITUDE_FRACTION: d.LongitudeFraction = word; break;
+        case LONGITUDE_INTEGER: d.LongitudeInteger = word; break;
+        case ALTITUDE: d.AltitudeMetres = reinterpret_cast<volatile uint16_t*>(c.At); break;
+        }
+        Camera_WritePosition(&p);
+        EXPECT_EQ(c.Checks, Script.WriteChecks) << "questions of the platform";
+        EXPECT_TRUE(Fixture_FieldsUntouched());
+    }
 }
 
 TEST_F(CameraWrite, WritesNothingForValuesThatAreNotFinite)

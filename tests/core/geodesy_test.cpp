@@ -194,9 +194,10 @@ TEST(GeoDistanceBearing, DueNorthAndDueSouthHaveABearing)
     }
 }
 
+// Identical points are answered before the cosine's clamp: 0 m, and no course.
 TEST(GeoDistanceBearing, IdenticalPointsAreZeroMetresApart)
 {
-    // Points at which cos(lat)^2 + sin(lat)^2 rounds above 1 without the clamp.
+    // Points at which cos(lat)^2 + sin(lat)^2 rounds above 1.
     const double latitudes[] = {0.0, 0.3, 0.5, 0.7853981633974483, 1.2, -0.9};
     for (double latitude : latitudes) {
         SCOPED_TRACE(latitude);
@@ -206,5 +207,32 @@ TEST(GeoDistanceBearing, IdenticalPointsAreZeroMetresApart)
         Geo_DistanceBearing(&p, &p, &distance, &bearing);
         EXPECT_EQ(0.0, distance);
         EXPECT_TRUE(std::isnan(bearing));
+    }
+}
+
+// Points some metres apart whose distance's cosine rounds a hair above 1, found by search:
+// the first by the geodesy fuzzer, with SSE arithmetic (1.0000000000000002), the other two on
+// the x87 unit at its default 64-bit precision. The clamp makes it 1, where acos would give no
+// number; the points are not identical, so the identical points' shortcut does not answer.
+// Either way round, on both builds: 0 m, and a course.
+TEST(GeoDistanceBearing, ACosineRoundedAboveOneIsClamped)
+{
+    const struct {
+        GeoPoint From, To;
+    } cases[] = {
+        {{0.1514447891555315, 0.29194838675059342, 0.0}, {0.15144478746515522, 0.2919483848440747, 0.0}},
+        {{-0.57182094046344456, -2.8883144318157217, 0.0}, {-0.5718209414984271, -2.8883144337006321, 0.0}},
+        {{1.1180114984820253, -1.0246491756323246, 0.0}, {1.1180114989207697, -1.0246491759159937, 0.0}},
+    };
+    for (const auto& c : cases) {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << "(" << c.From.Latitude << ", "
+                                            << c.From.Longitude << ") " << (forward ? "there" : "back"));
+            double distance = -1.0;
+            double bearing = -1.0;
+            Geo_DistanceBearing(forward ? &c.From : &c.To, forward ? &c.To : &c.From, &distance, &bearing);
+            EXPECT_EQ(0.0, distance);
+            EXPECT_TRUE(bearing >= 0.0 && bearing <= 360.0) << "a course: " << bearing;
+        }
     }
 }

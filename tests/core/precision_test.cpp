@@ -6,9 +6,14 @@
 
 #if defined(__i386__)
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "flyby/state.h"
 #include "module/host_interface.h"
@@ -117,6 +122,32 @@ TEST(TickPrecision, TheHostsLookupRunsUnderTheCallersControlWord)
 
 // ---- A host with x87 exceptions unmasked -----------------------------------------------------
 
+// An x87 exception that traps ends the program at once, saying so: left to the system, an
+// unhandled one would start Wine's debugger and hold the run until its timeout. For the tests
+// whose callers unmask exceptions, where a trap means the module left one unmasked.
+class TrapsEndTheProgram {
+public:
+#if defined(_WIN32)
+    TrapsEndTheProgram() : Handler(AddVectoredExceptionHandler(1, EndOnTrap)) {}
+    ~TrapsEndTheProgram() { RemoveVectoredExceptionHandler(Handler); }
+
+private:
+    static LONG CALLBACK EndOnTrap(EXCEPTION_POINTERS* info)
+    {
+        const DWORD code = info->ExceptionRecord->ExceptionCode;
+        if (code < EXCEPTION_FLT_DENORMAL_OPERAND || code > EXCEPTION_FLT_UNDERFLOW)
+            return EXCEPTION_CONTINUE_SEARCH;
+        std::fflush(stdout);
+        std::fprintf(stderr, "x87 exception 0x%08lX trapped at %p: the module computed with it unmasked\n",
+                     static_cast<unsigned long>(code), info->ExceptionRecord->ExceptionAddress);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    void* Handler;
+#endif
+};
+
 static const uint16_t X87_FLAGS = 0x003F;  // status word bits 0-5: IE DE ZE OE UE PE
 
 static uint16_t ExceptionFlags(void)
@@ -167,6 +198,7 @@ static void TickAsTheHost(uint16_t word, uint32_t milliseconds)
 
 TEST(TickFpuEnvironment, AHostThatUnmasksExceptionsGetsNoneAndItsEnvironmentBack)
 {
+    const TrapsEndTheProgram traps;
     // Invalid operation, zero divide and overflow unmasked, at 53-bit and 24-bit precision;
     // invalid operation alone, at 53-bit and 24-bit.
     const uint16_t words[] = {0x0272, 0x0072, 0x027E, 0x007E};
@@ -239,6 +271,60 @@ TEST(TickFpuEnvironment, TheHostsOwnFlagsStay)
     ClearExceptionFlags();
     EXPECT_EQ(0x0020, before);
     EXPECT_EQ(before, after);
+}
+
+// ---- The tick's own control word -------------------------------------------------------------
+
+// Inside the tick the x87 unit computes at 53-bit precision, rounds to nearest and has every
+// exception masked, whatever the caller left; the word's other bits stay the caller's. Seen
+// where the tick's own arithmetic runs: the fixture's write check, which the camera calls in
+// the middle of it. (Comparing viewpoints with a reference flown by the same tick could not
+// tell 64-bit precision from 53-bit.)
+TEST(TickPrecision, TheTicksOwnWordIs53BitNearestWithEveryExceptionMasked)
+{
+    const struct {
+        const char* Name;
+        uint16_t Word;
+    } callers[] = {
+        {"64-bit, nearest, all masked: the x87 default", 0x037F},
+        {"24-bit, nearest: Direct3D's", 0x007F},
+        {"64-bit, upward", 0x0B7F},
+        {"53-bit, downward", 0x067F},
+        {"24-bit, toward zero", 0x0C7F},
+        {"53-bit, nearest, invalid, zero divide and overflow unmasked", 0x0272},
+        {"64-bit, toward zero, all but precision unmasked", 0x0F60},
+        {"53-bit, nearest, every exception unmasked", 0x0240},
+    };
+    const TrapsEndTheProgram traps;
+    const uint16_t tests = ControlWord();
+    for (const auto& caller : callers) {
+        SCOPED_TRACE(caller.Name);
+        Fixture_Reset();
+        Settings.FlyByTravelling = 1;
+        Fixture_SetAircraft({0.61, 2.9, 3000.0}, 250.0, -4.0, 140.0);
+        // The first tick starts a pass and travels; the second only travels.
+        for (const char* tick : {"a pass start", "travelling"}) {
+            SCOPED_TRACE(tick);
+            Script.WriteChecks = 0;
+            Script.WriteCheckControlWord = 0;
+            ClearExceptionFlags();
+            SetControlWord(caller.Word);
+            const uint16_t given = ControlWord();
+            Fixture_TickAfter(55);
+            const uint16_t back = ControlWord();
+            ClearExceptionFlags();
+            SetControlWord(tests);
+
+            ASSERT_GE(Script.WriteChecks, 1) << "the tick wrote a viewpoint";
+            const uint16_t inside = Script.WriteCheckControlWord;
+            SCOPED_TRACE(testing::Message() << "the tick's word 0x" << std::hex << inside);
+            EXPECT_EQ(0x2, (inside >> 8) & 0x3) << "precision control: 53-bit (binary 10)";
+            EXPECT_EQ(0x0, (inside >> 10) & 0x3) << "rounding control: to nearest";
+            EXPECT_EQ(0x3F, inside & 0x3F) << "all six exceptions masked";
+            EXPECT_EQ(given & 0xF0C0, inside & 0xF0C0) << "the other bits the caller's";
+            EXPECT_EQ(given, back) << "the caller's word back";
+        }
+    }
 }
 
 #endif

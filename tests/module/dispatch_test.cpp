@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "flyby/state.h"
@@ -13,6 +14,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/integration/host_windows.h"
 #include "tests/module/doubles.h"
+#include "tests/win32/import_redirect.h"
 
 static const uint32_t CLOCK = 500;           // ms; a tick stamps FlyBy.LastTickTime with it
 static const size_t LOOKUPS_PER_TICK = 6;    // an active tick asks for six variables
@@ -260,8 +262,87 @@ TEST_F(Windows, HooksConsumeTheCommandsAndPassEverythingElseOnUntouched)
     }
 }
 
+// Each procedure hands on with its own hook's handle. Windows 98 and Me walk the chain on from
+// the handle given, so the other hook's would send a message down the wrong chain there;
+// Wine, like the NT line, ignores it, so only CallNextHookEx redirected shows it.
+static struct {
+    int Calls;
+    HHOOK Hook;
+    int Code;
+    WPARAM WParam;
+    LPARAM LParam;
+} HandedOn;
+
+static LRESULT WINAPI RecordingCallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    HandedOn = {HandedOn.Calls + 1, hook, code, wParam, lParam};
+    return NEXT_RESULT;
+}
+
+TEST_F(Windows, EachHookHandsOnWithItsOwnHandle)
+{
+    const ImportRedirect<decltype(&CallNextHookEx)> next("user32.dll", "CallNextHookEx", RecordingCallNextHookEx);
+    ASSERT_NE(nullptr, next.Real());
+    // Handles no hook has: only the recorder sees them.
+    const HHOOK callWndProc = reinterpret_cast<HHOOK>(static_cast<uintptr_t>(0xC0DE0001));
+    const HHOOK getMessage = reinterpret_cast<HHOOK>(static_cast<uintptr_t>(0xC0DE0002));
+    CallWndProcHook = callWndProc;
+    GetMessageHook = getMessage;
+    const struct {
+        const char* Name;
+        bool GetMessage;  // Hook_GetMessage with a MSG, else Hook_CallWndProc with a CWPSTRUCT
+        int Code;
+        WPARAM HookWParam;
+        UINT Message;
+    } cases[] = {
+        {"sent message", false, HC_ACTION, 1, WM_PAINT},
+        {"sent tick", false, HC_ACTION, 0, HOSTSIDE_TICK_MESSAGE},
+        {"sent, negative code", false, -1, 0, WM_PAINT},
+        {"removed message", true, HC_ACTION, PM_REMOVE, WM_PAINT},
+        {"removed tick", true, HC_ACTION, PM_REMOVE, HOSTSIDE_TICK_MESSAGE},
+        {"peeked-at message", true, HC_ACTION, PM_NOREMOVE, WM_PAINT},
+        {"removed, negative code", true, -1, PM_REMOVE, WM_PAINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture_Reset();
+        CWPSTRUCT sent = {0x1234, 0, c.Message, Main};
+        MSG queued = {Main, c.Message, 0, 0x1234, 77, {5, 6}};
+        const LPARAM record = c.GetMessage ? reinterpret_cast<LPARAM>(&queued) : reinterpret_cast<LPARAM>(&sent);
+        HandedOn = {};
+        const LRESULT result = (c.GetMessage ? Hook_GetMessage : Hook_CallWndProc)(c.Code, c.HookWParam, record);
+        EXPECT_EQ(NEXT_RESULT, result) << "the next hook's answer";
+        ASSERT_EQ(1, HandedOn.Calls);
+        EXPECT_EQ(c.GetMessage ? getMessage : callWndProc, HandedOn.Hook) << "the handle handed on";
+        EXPECT_EQ(c.Code, HandedOn.Code);
+        EXPECT_EQ(c.HookWParam, HandedOn.WParam);
+        EXPECT_EQ(record, HandedOn.LParam);
+    }
+    CallWndProcHook = nullptr;
+    GetMessageHook = nullptr;
+}
+
 // The dispatcher's tick against the host side's own.
 TEST(HostContract, TickMessageAgrees)
 {
     EXPECT_EQ(HOSTSIDE_TICK_MESSAGE, TICK_MESSAGE);
+}
+
+// The pop-up's command identifiers as the host's side knows them: what a host, a key
+// assignment or another add-on posts in WM_COMMAND's low word to work the module, and what
+// the simulator's own commands must keep clear of (the README's 30720-30722). Spelled out
+// here, since every other test takes them from the module's header.
+TEST(HostContract, MenuCommandsAgree)
+{
+    const struct {
+        const char* Item;
+        WORD Module;
+        WORD Host;
+    } commands[] = {
+        {"Activate Fly-by", IDM_ACTIVATE_FLYBY, 30720},  // 0x7800
+        {"Configure...", IDM_CONFIGURE, 30721},          // 0x7801
+        {"About...", IDM_ABOUT, 30722},                  // 0x7802
+    };
+    for (const auto& command : commands)
+        EXPECT_EQ(command.Host, command.Module) << command.Item;
 }

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "tests/fixture/fixture.h"
 #include "tests/settings/settings_key.h"
+#include "tests/win32/import_redirect.h"
 
 static const int32_t MIN32 = INT32_MIN;
 static const int32_t MAX32 = INT32_MAX;
@@ -208,6 +209,60 @@ TEST_F(SettingsRegistry, AnInvalidRootKeyFailsBothWays)
     EXPECT_EQ(0, Registry_ReadString(&request));
     EXPECT_STREQ("10", request.ValueText);
     EXPECT_FALSE(SettingsKey_Exists());
+}
+
+// What the write asks of RegSetValueExA and what it makes of the answer, with the function
+// redirected: under Wine a REG_SZ stored without its terminator reads back with one, so the
+// stored value cannot show the length given, and a key opened with full access gives no way
+// to have the write itself refused.
+static struct {
+    int Calls;
+    std::string Name;
+    DWORD Type;
+    DWORD Bytes;
+    std::string Data;
+} Asked;
+static LONG Answer;
+
+static LONG WINAPI ScriptedSetValue(HKEY, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD bytes)
+{
+    Asked.Calls += 1;
+    Asked.Name = name;
+    Asked.Type = type;
+    Asked.Bytes = bytes;
+    Asked.Data.assign(reinterpret_cast<const char*>(data), bytes);
+    return Answer;
+}
+
+TEST_F(SettingsRegistry, WriteStoresTheTextWithItsTerminatorAndReportsTheAnswer)
+{
+    const ImportRedirect<decltype(&RegSetValueExA)> set("advapi32.dll", "RegSetValueExA", ScriptedSetValue);
+    ASSERT_NE(nullptr, set.Real());
+    const struct {
+        const char* Name;
+        const char* Text;
+        LONG Answer;
+        int Result;  // expected
+    } cases[] = {
+        {"a setting", "25", ERROR_SUCCESS, 1},
+        {"the empty text", "", ERROR_SUCCESS, 1},
+        {"the longest setting", "-2147483648", ERROR_SUCCESS, 1},
+        {"refused: access denied", "25", ERROR_ACCESS_DENIED, 0},
+        {"refused: no room", "-2147483648", ERROR_OUTOFMEMORY, 0},
+        {"refused: a bad parameter", "7", ERROR_INVALID_PARAMETER, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RegistryRequest request = Request(SETTINGS_KEY_PATH, "Probe", c.Text);
+        Asked = {};
+        Answer = c.Answer;
+        EXPECT_EQ(c.Result, Registry_WriteString(&request));
+        ASSERT_EQ(1, Asked.Calls);
+        EXPECT_EQ("Probe", Asked.Name);
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), Asked.Type);
+        EXPECT_EQ(std::strlen(c.Text) + 1, Asked.Bytes) << "the text's length and its terminator";
+        EXPECT_EQ(std::string(c.Text, std::strlen(c.Text) + 1), Asked.Data);
+    }
 }
 
 // ---- What the routines leave behind ------------------------------------------------------
