@@ -27,7 +27,7 @@ struct Sizes {
     double BatchSeconds;     // of each side's batch in a round (a large scenario's one call may take longer)
     long Legs[SIZE_COUNT];
 };
-static const Sizes FULL = {7, 0.05, {10000, 100000, 1000000}};
+static const Sizes FULL = {11, 0.02, {10000, 100000, 1000000}};
 static const Sizes QUICK = {1, 0.005, {100, 1000, 10000}};
 
 // Big-block allocator state, the same for every side whatever ran before it. Left to itself, glibc
