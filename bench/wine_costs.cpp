@@ -71,19 +71,18 @@ static bool Place(const Placement& placement)
 struct Figure {
     std::string Name;
     std::vector<std::vector<double>> Values;
-    int Decimals;
 };
 
-static Figure NewFigure(const std::string& name, int decimals = 2)
+static Figure NewFigure(const std::string& name)
 {
-    return {name, std::vector<std::vector<double>>(Placements.size()), decimals};
+    return {name, std::vector<std::vector<double>>(Placements.size())};
 }
 
 static void Print(const Figure& figure)
 {
     std::printf("| %s |", figure.Name.c_str());
     for (const std::vector<double>& values : figure.Values)
-        std::printf(" %s |", Spread_Text(Spread_Of(values), figure.Decimals).c_str());
+        std::printf(" %s |", Spread_Text(Spread_Of(values), 2).c_str());
     std::printf("\n");
 }
 
