@@ -136,18 +136,23 @@ int main(int argc, char** argv)
     if (builtInCircuit)
         scenario.Name = "circuit";
     double seconds = 0.0;  // what a headless run flies
-    if (options.Headless && !Options_RunSeconds(options, Scenario_Seconds(scenario), &seconds, &problem))
+    std::string note;
+    if (options.Headless &&
+        !Options_RunSeconds(options, Scenario_Seconds(scenario), Scenario_Recorded(scenario), &seconds, &note, &problem))
         return Fail(2, problem);
-    if (options.Headless) {
-        // Checked before anything is written: the frames' limit counts the passes the module is given.
-        double passSeconds = 0.0;
-        for (const ScenarioSetting& s : Scenario_GivenSettings(scenario, options.Sets))
-            if (s.Name == "FlyByDuration")
-                passSeconds = static_cast<double>(s.Value);
-        if (!Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
-            return Fail(2, problem);
-    }
-    Session_Start(scenario);
+    if (!note.empty())
+        Files_Print(stderr, "%s: %s\n", PROGRAM_NAME, note.c_str());
+    // The pass duration the module is given: what the host writes, or what the registry holds
+    // for a preview that writes nothing.
+    const bool writesSettings = !PREVIEW || options.WriteSettings;
+    double passSeconds = 0.0;
+    for (const ScenarioSetting& s : Scenario_GivenSettings(scenario, options.Sets))
+        if (s.Name == HOSTSIDE_SETTING_DURATION)
+            passSeconds = static_cast<double>(writesSettings ? s.Value : Sim_ReadSetting(HOSTSIDE_SETTING_DURATION, s.Value));
+    // Checked before anything is written: the frames' limit counts the passes the module is given.
+    if (options.Headless && !Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
+        return Fail(2, problem);
+    Session_Start(scenario, passSeconds);
 
     if (!HostSideWin32_CommitViewpoint()) {
         char text[80];
@@ -171,7 +176,7 @@ int main(int argc, char** argv)
     // All six, the defaults for those neither the scenario nor the command line names: the
     // registry may hold what an earlier run left there. The preview leaves the registry to the
     // module, as the simulator does, unless told to write them.
-    if ((!PREVIEW || options.WriteSettings) && !WriteSettings(Scenario_GivenSettings(scenario, options.Sets), &error))
+    if (writesSettings && !WriteSettings(Scenario_GivenSettings(scenario, options.Sets), &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
                                                  : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);

@@ -24,6 +24,7 @@
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/flight/recorded.h"
+#include "hostsim/flight/words.h"
 
 static const double MAX_SPEED_KNOTS = 1000.0;
 static const double MAX_TURN_DEGREES = 30.0;    // per second
@@ -323,31 +324,6 @@ static bool ParseLine(const Line& line, Scenario* s, Progress* progress, std::st
 
 static const std::string UTF8_MARK = "\xEF\xBB\xBF";
 
-// Whether `text` is in an encoding the parser does not read, and which (*name): UTF-16 or
-// UTF-32 by its byte order mark, or UTF-16 without one, where every other byte of ASCII text
-// is zero.
-static bool OtherEncoding(const std::string& text, std::string* name)
-{
-    static const struct { const char* Mark; size_t Bytes; const char* Name; } MARKS[] = {
-        {"\xFF\xFE\0\0", 4, "UTF-32 (little-endian)"}, {"\0\0\xFE\xFF", 4, "UTF-32 (big-endian)"},
-        {"\xFF\xFE", 2, "UTF-16 (little-endian)"},      {"\xFE\xFF", 2, "UTF-16 (big-endian)"},
-    };
-    for (const auto& mark : MARKS)
-        if (text.compare(0, mark.Bytes, std::string(mark.Mark, mark.Bytes)) == 0) {
-            *name = mark.Name;
-            return true;
-        }
-    if (text.size() >= 2 && text[0] != '\0' && text[1] == '\0') {
-        *name = "UTF-16 (little-endian, no byte order mark)";
-        return true;
-    }
-    if (text.size() >= 2 && text[0] == '\0' && text[1] != '\0') {
-        *name = "UTF-16 (big-endian, no byte order mark)";
-        return true;
-    }
-    return false;
-}
-
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
 {
     *scenario = Scenario();
@@ -358,8 +334,13 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
         return false;
     }
     std::string encoding;
-    if (OtherEncoding(text, &encoding)) {
+    if (Words_OtherEncoding(text, &encoding)) {
         *error = source + ": " + encoding + " text; save it as UTF-8 (or ASCII)";
+        return false;
+    }
+    int binary = 0;
+    if (Words_NotText(text, &binary)) {
+        *error = source + ":" + std::to_string(binary) + ": " + WORDS_NOT_TEXT;
         return false;
     }
     Progress progress = {0, 0.0};
@@ -439,7 +420,7 @@ bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* err
         return false;
     }
     if ((about.st_mode & S_IFMT) == S_IFDIR) {
-        *error = path + ": a folder, not a scenario file";
+        *error = path + ": a folder, not a flight file";
         return false;
     }
     if (about.st_size == 0) {

@@ -30,6 +30,10 @@ bool Sim_ReadViewpoint(uint8_t area[HOSTSIDE_VIEWPOINT_BYTES]);
 // HKLM's Tailwisp key. False, with *error, when the key cannot be written.
 bool Sim_WriteSetting(const char* name, long value, std::string* error);
 
+// One of the module's settings as the module reads it at load: the registry's text read as a
+// decimal number, `absent` when the value is not there.
+long Sim_ReadSetting(const char* name, long absent);
+
 // Loads the module at `path` and links it to the panel services, which serve SimAircraft. With
 // `simulatedClock` the module's import of timeGetTime is redirected to SimClock (the module
 // itself is unchanged). Null, with *error saying why (a file that is no module of this host

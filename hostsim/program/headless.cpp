@@ -340,9 +340,14 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
     Record(&outputs, Plot_Write(Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
-    Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", heading.c_str(),
-                  SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
-                  passes.size(), passes.size() == 1 ? "" : "es");
+    char count[96];
+    if (Session.Passes.EveryTick)
+        std::snprintf(count, sizeof count, "a new pass every tick: %lld viewpoints",
+                      static_cast<long long>(Session.Passes.Viewpoints));
+    else
+        std::snprintf(count, sizeof count, "%zu pass%s", passes.size(), passes.size() == 1 ? "" : "es");
+    Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %s\n\n", heading.c_str(),
+                SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups, count);
     Files_Print(stdout, "%s", Summary_Digest(passes, base + "-summary.txt").c_str());
     for (int asked : options.FramePasses)
         if (static_cast<size_t>(asked) > passes.size())

@@ -16,7 +16,12 @@ extern const char OPTIONS_USAGE[] =
     "Loads the modules of a modules folder (the built Tailwisp.dll by default) into a stand-in\n"
     "of the simulator and flies the aircraft of SCENARIO (default: scenarios\\circuit.txt next\n"
     "to this program) for them. A SCENARIO whose name ends in .igc is a recorded flight:\n"
-    "a flight recorder's IGC file, flown through its fixes.\n"
+    "a flight recorder's IGC file, flown through its fixes. Faults of the log are left out\n"
+    "and reported with their line and time: a time out of the run of its neighbours, a last\n"
+    "record cut short, and a position out of reach: over 100 m from the fix before at more\n"
+    "than 4 times the log's fast pace (the 95th percentile of its speeds between fixes), when\n"
+    "the track comes back within 8 fixes. A file that holds a zero byte is not a text file\n"
+    "and is refused.\n"
     "\n"
     "Without --headless a window shows a map of the track with the viewpoint and its sight\n"
     "line, and what the viewpoint sees; the module's menu is the Tailwisp pop-up under Views.\n"
@@ -41,7 +46,8 @@ extern const char OPTIONS_USAGE[] =
     "  --write-settings     TailwispPreview: write the scenario's settings and those of --set\n"
     "                       as the stand-in host always does; without it the preview writes\n"
     "                       none and the module flies with the registry's\n"
-    "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario)\n"
+    "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario); a\n"
+    "                       recorded flight stops at its last fix, and says so\n"
     "  --frame-every S      headless: one camera-view frame every S simulated seconds,\n"
     "                       0.05 to 3600 (0.25)\n"
     "  --frames-for S       headless: frames for the first S seconds only, 0 to 86400\n"
@@ -260,13 +266,23 @@ bool Options_CheckFrames(const Options& o, double seconds, double tickSeconds, d
 
 // ---- Seconds --------------------------------------------------------------------------------
 
-bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem)
+bool Options_RunSeconds(const Options& options, double flightSeconds, bool recorded, double* seconds,
+                        std::string* note, std::string* problem)
 {
-    *seconds = options.Seconds > 0.0 ? options.Seconds : scenarioSeconds;
+    const char* const flight = recorded ? "the recorded flight" : "the scenario";
+    note->clear();
+    *seconds = options.Seconds > 0.0 ? options.Seconds : flightSeconds;
+    if (recorded && *seconds > flightSeconds) {
+        char text[160];
+        std::snprintf(text, sizeof text, "--seconds %.10g: %s ends at its last fix, %.10g s in; the run stops there",
+                      options.Seconds, flight, flightSeconds);
+        *note = text;
+        *seconds = flightSeconds;
+    }
     if (*seconds <= MAX_RUN_SECONDS)
         return true;
     char text[128];
-    std::snprintf(text, sizeof text, "the scenario lasts %.0f s, more than a run may fly (%.0f s): give --seconds",
-                  scenarioSeconds, MAX_RUN_SECONDS);
+    std::snprintf(text, sizeof text, "%s lasts %.0f s, more than a run may fly (%.0f s): give --seconds", flight,
+                  flightSeconds, MAX_RUN_SECONDS);
     return Fail(problem, text);
 }

@@ -7,9 +7,10 @@
 
 SessionState Session;
 
-void Session_Start(const Scenario& scenario)
+void Session_Start(const Scenario& scenario, double passSeconds)
 {
     Session.Flight = scenario;
+    Session.Passes = PassWatch_Start(passSeconds);
     Session.Map = Map_Plan(scenario, 1.0);
     Session.Flights = 1;
     Session.LastRestart = SESSION_NOT_RESTARTED;

@@ -39,8 +39,9 @@ struct SessionState {
 // is also the one writer of the aircraft the host serves (SimAircraft).
 extern SessionState Session;
 
-// Starts the session on `scenario`: the aircraft (SimAircraft) at its start, the map planned.
-void Session_Start(const Scenario& scenario);
+// Starts the session on `scenario`: the aircraft (SimAircraft) at its start, the map planned,
+// for a module that starts a pass every `passSeconds` (the FlyByDuration it is given).
+void Session_Start(const Scenario& scenario, double passSeconds);
 
 // Flies the aircraft on by `seconds` of the scenario.
 void Session_Advance(double seconds);

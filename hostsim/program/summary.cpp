@@ -122,7 +122,10 @@ static std::string Place(const IgcIrregularity& at)
     char gap[48] = "";
     if (at.Gap > 0.0)
         std::snprintf(gap, sizeof gap, "%.0f s to ", at.Gap);
-    return gap + TimeOfDay(at.Seconds) + " (line " + std::to_string(at.Line) + ")";
+    char speed[48] = "";
+    if (at.MetresPerSecond > 0.0)
+        std::snprintf(speed, sizeof speed, " at %.0f m/s", at.MetresPerSecond);
+    return gap + TimeOfDay(at.Seconds) + " (line " + std::to_string(at.Line) + ")" + speed;
 }
 
 // "  WHAT: N: place, place, ... and K more", or nothing for none.
@@ -151,13 +154,22 @@ std::string Summary_Recording(const Scenario& scenario)
     std::snprintf(head, sizeof head, "recorded: %zu fixes from %s to %s UTC (%.0f s), %s altitudes; ", log.Fixes.size(),
                   TimeOfDay(log.Fixes.front().Seconds).c_str(), TimeOfDay(log.Fixes.back().Seconds).c_str(),
                   Scenario_Seconds(scenario), scenario.RecordingGnss ? "GNSS" : "pressure");
-    const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.BackInTime.empty() && log.Midnights.empty() &&
-                         noFix.empty();
-    return head + std::string(regular ? "no gap, repeated fix, fix back in time or midnight\n" : "in the log:\n") +
+    const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.OutOfOrder.empty() && log.Midnights.empty() &&
+                         log.Jumps.empty() && log.CutLine == 0 && noFix.empty();
+    char jumps[160];
+    std::snprintf(jumps, sizeof jumps,
+                  "positions out of reach (over %.0f m from the fix before, more than %.0f times the log's fast pace), "
+                  "left out",
+                  IGC_JUMP_LEAST_METRES, IGC_JUMP_PACE_FACTOR);
+    const std::string cut = log.CutLine == 0 ? ""
+                                             : "  the last record cut short, left out: line " +
+                                                   std::to_string(log.CutLine) + ", " + log.Cut + "\n";
+    return head + std::string(regular ? "no gap, repeated fix, fault or midnight\n" : "in the log:\n") +
            Places("gaps of more than " + std::to_string(static_cast<int>(IGC_GAP_SECONDS)) + " s, flown straight across",
                   log.Gaps) +
            Places("repeated fixes (the time of the one before), left out", log.Repeated) +
-           Places("fixes back in time, left out", log.BackInTime) +
+           Places("times out of order (out of the run of the fixes around them), left out", log.OutOfOrder) +
+           Places(jumps, log.Jumps) + cut +
            Places("midnights crossed (UTC), the next day's times taken", log.Midnights) +
            Places("fixes without a 3-D fix (V), flown as recorded", noFix);
 }

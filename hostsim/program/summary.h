@@ -30,7 +30,8 @@ std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<Sce
 
 // For a recorded flight, the lines under it that say what was flown of the log: its fixes,
 // their times and the altitudes taken, then each kind of irregularity the log holds (gaps,
-// repeated fixes, fixes back in time, midnights, fixes without a 3-D fix) with how many and
+// repeated fixes, times out of order, positions out of reach, a last record cut short,
+// midnights, fixes without a 3-D fix) with how many and
 // where: the time of day and the line, the first few of each kind and the count of the rest.
 // Empty for a scripted scenario.
 std::string Summary_Recording(const Scenario& scenario);

@@ -17,10 +17,20 @@ static double Distance(const EastNorth& offset)
     return std::hypot(offset.East, offset.North);
 }
 
+PassWatch PassWatch_Start(double passSeconds)
+{
+    PassWatch watch = {};
+    watch.EveryTick = passSeconds <= 0.0;
+    return watch;
+}
+
 void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row)
 {
     row->PassStart = false;
-    if (wroteFields && !watch->WroteLastTick) {
+    if (wroteFields && (!watch->Written || row->View.Latitude != watch->Last.Latitude ||
+                        row->View.Longitude != watch->Last.Longitude || row->View.Altitude != watch->Last.Altitude))
+        ++watch->Viewpoints;
+    if (wroteFields && (watch->EveryTick || !watch->WroteLastTick)) {
         watch->Written = true;
         row->PassStart = true;
     } else if (wroteFields) {
@@ -57,6 +67,8 @@ std::string PassWatch_Status(const PassWatch& watch, double nowSeconds)
     const double since = nowSeconds - watch.StartSeconds;
     if (!watch.Written)
         std::snprintf(line, sizeof line, "no pass yet: the viewpoint has not been written");
+    else if (watch.EveryTick)
+        std::snprintf(line, sizeof line, "a new pass every tick: %lld viewpoints", static_cast<long long>(watch.Viewpoints));
     else if (watch.Period <= 0.0)
         std::snprintf(line, sizeof line, "the latest began %.1f s ago", since);
     else if (since <= 2.0 * watch.Period + PASS_OVERDUE_SLACK_SECONDS)

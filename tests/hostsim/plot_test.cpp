@@ -120,7 +120,7 @@ TEST(Summary, ColumnsAndSettingsCarryTheirUnits)
 
 TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
 {
-    // From 23:59:50: a gap of 15 s, a repeated fix, one back in time, midnight, and a fix
+    // From 23:59:50: a gap of 15 s, a repeated fix, one back in time (out of order), midnight, and a fix
     // without a 3-D fix.
     IgcTrack log;
     std::string error;
@@ -136,7 +136,7 @@ TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
     EXPECT_EQ("recorded: 4 fixes from 23:59:50 to 00:00:07 UTC (17 s), GNSS altitudes; in the log:\n"
               "  gaps of more than 10 s, flown straight across: 1: 15 s to 00:00:06 (line 4)\n"
               "  repeated fixes (the time of the one before), left out: 1: 00:00:06 (line 5)\n"
-              "  fixes back in time, left out: 1: 00:00:05 (line 6)\n"
+              "  times out of order (out of the run of the fixes around them), left out: 1: 00:00:05 (line 6)\n"
               "  midnights crossed (UTC), the next day's times taken: 1: 00:00:06 (line 4)\n"
               "  fixes without a 3-D fix (V), flown as recorded: 1: 00:00:07 (line 7)\n",
               Summary_Recording(Recorded_Scenario(log, "log")));
@@ -152,8 +152,8 @@ TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
         << gaps;
     ASSERT_TRUE(Igc_Parse("AXXX\nB1000004600000N00700000EA0100001000\nB1000014600000N00700000EA0100001000\n", "one.igc",
                           &log, &error));
-    EXPECT_EQ("recorded: 2 fixes from 10:00:00 to 10:00:01 UTC (1 s), GNSS altitudes; no gap, repeated fix, fix back in "
-              "time or midnight\n",
+    EXPECT_EQ("recorded: 2 fixes from 10:00:00 to 10:00:01 UTC (1 s), GNSS altitudes; no gap, repeated fix, fault or "
+              "midnight\n",
               Summary_Recording(Recorded_Scenario(log, "one")));
     Scenario scripted;
     ASSERT_TRUE(Scenario_Parse("start 1 2 3 4\nleg 1 speed 90\n", "s", &scripted, &error)) << error;

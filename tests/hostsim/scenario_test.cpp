@@ -111,22 +111,25 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nleg 10 speed 90 climb 2 climb 3\n", "f.txt:2: \"climb\" given twice on one leg"},
         {"start 1 2 3 4\nleg 10 speed 90 turn 1 pitch 2 turn 1\n", "f.txt:2: \"turn\" given twice on one leg"},
         {"start 1 2 3 4\nleg 10 speed 90 pitch 2 pitch 2\n", "f.txt:2: \"pitch\" given twice on one leg"},
-        // Unprintable bytes are escaped, a zero byte included, and the quote is closed.
-        {"MZ\x90\x00\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x00\\x03\\x1b[2J\" (start"},
+        // A file with a zero byte is no text: a library, a program, an archive.
+        {"MZ\x90\x00\x03\x1b[2J\n", "f.txt:1: not a text file"},
+        {"\x7f" "ELF\x01\x01\x01\x00\x00", "f.txt:1: not a text file"},
+        {"PK\x03\x04\x14\x00\x00\x00", "f.txt:1: not a text file"},
+        {"start 1 2 3 4\nleg 9\x00" "0 speed 90\n", "f.txt:2: not a text file"},
+        // Unprintable bytes are escaped and the quote is closed.
+        {"MZ\x90\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x03\\x1b[2J\" (start"},
         {"start 1 2 3 4\nleg \x1b]0;x\x07 speed 90\n", "f.txt:2: duration \"\\x1b]0;x\\x07\" is not a number"},
         {"start 1 2 3 4\nsetting FlyBy\xff 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
         {"start 1 2 3 4\nleg 1 speed 1 t\\rn 1\n", "f.txt:2: unknown leg option \"t\\x5crn\""},
         {"abcdefghijklmnopqrstuvwxyz\n", "f.txt:1: unknown keyword \"abcdefghijklmnopqrstuvwx...\" (start"},
         {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
         // Numbers are decimal, every byte of the word: strtod alone would read these.
-        {"start 1 2 3 4\nleg 9\x00" "0 speed 90\n", "f.txt:2: duration \"9\\x000\" is not a number"},
         {"start 1 2 3 4\nleg 0x10 speed 90\n", "f.txt:2: duration \"0x10\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 0x1p8\n", "f.txt:2: speed \"0x1p8\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 90 turn .\n", "f.txt:2: turn rate \".\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 90 climb 1e\n", "f.txt:2: climb rate \"1e\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed infinity\n", "f.txt:2: speed \"infinity\" is not a number"},
         {"start 1 2 3 4\nsetting FlyByDuration 0x10\nleg 1 speed 1\n", "f.txt:2: value \"0x10\" of FlyByDuration"},
-        {"start 1 2 3 4\nsetting FlyByDuration 1\x00" "0\nleg 1 speed 1\n", "f.txt:2: value \"1\\x000\""},
         {"start 1 2 3 4\nleg 1 speed 1\nstart 5 6 7 8\n", "f.txt:3: a second \"start\" line (the first is line 1)"},
         // Encodings and line ends it does not read are named.
         {"\xff\xfes\x00t\x00", "f.txt: UTF-16 (little-endian) text; save it as UTF-8"},
@@ -166,7 +169,7 @@ TEST(Scenario, FilesThatAreNoScenarioSayWhatTheyAre)
     // Path, what the error must end with.
     const struct { std::string Path; const char* Ending; } cases[] = {
         {folder + "/none.txt", "none.txt: no such file"},
-        {folder + "/a-folder.txt", "a-folder.txt: a folder, not a scenario file"},
+        {folder + "/a-folder.txt", "a-folder.txt: a folder, not a flight file"},
         {folder + "/empty.txt", "empty.txt: the file is empty"},
     };
     for (const auto& c : cases) {
