@@ -1,4 +1,3 @@
-// hostsim: the stand-in simulator's start-up.
 // hostsim: a stand-in for the simulator that loads Tailwisp.dll (or any module of the same
 // interface) and flies a scripted aircraft for it, interactively in a window or headless in
 // simulated time. This file: start-up, the window before the modules, which look it up as

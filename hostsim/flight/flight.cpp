@@ -1,4 +1,3 @@
-// The flight model: an aircraft flown along the legs of a scenario.
 // The flight model: constant speed, rate of turn and vertical speed per leg, along great
 // circles of the host's sphere.
 #include "hostsim/flight/flight.h"

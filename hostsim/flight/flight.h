@@ -1,4 +1,3 @@
-// The flight model: an aircraft flown along a scenario's legs or a recording's fixes.
 // The flight model: an aircraft flown along a scenario's legs or a recorded flight's fixes
 // (hostsim/flight/recorded.h), and its state in the units the host reports.
 #ifndef TAILWISP_HOSTSIM_FLIGHT_H

@@ -1,4 +1,3 @@
-// Recorded flights as the stand-in flies them.
 // Recorded flights as the stand-in flies them: a scenario made of an IGC log's fixes, and the
 // aircraft between two fixes, on the great circle from one to the next.
 #ifndef TAILWISP_HOSTSIM_RECORDED_H

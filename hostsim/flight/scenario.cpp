@@ -13,7 +13,6 @@
 #include "hostsim/flight/scenario.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,6 @@ static const double MAX_ALTITUDE_METRES = 30000.0;
 static const double MAX_LEG_SECONDS = 86400.0;
 // A whole scenario, about 116 days: its 55 ms ticks still fit a 32-bit count.
 static const double MAX_SCENARIO_SECONDS = 1.0e7;
-static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 
 namespace {
 struct Line {
@@ -68,96 +66,9 @@ static void Split(const char* begin, const char* end, std::vector<std::string>* 
     }
 }
 
-static bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Digits from *at on; how many.
-static size_t SkipDigits(const std::string& word, size_t* at)
-{
-    const size_t from = *at;
-    while (*at < word.size() && IsDigit(word[*at]))
-        ++*at;
-    return *at - from;
-}
-
-// Whether the whole word is written in decimal: [+-] digits [. digits] [e [+-] digits], a digit
-// at least before or after the point; with `integer`, the sign and digits only. What strtod
-// and strtol take beyond that (hexadecimal, "inf", "nan", leading spaces) and what they stop
-// before (a zero byte inside the word) fail here.
-static bool IsDecimal(const std::string& word, bool integer)
-{
-    size_t at = 0;
-    if (at < word.size() && (word[at] == '+' || word[at] == '-'))
-        ++at;
-    size_t digits = SkipDigits(word, &at);
-    if (integer)
-        return digits > 0 && at == word.size();
-    if (at < word.size() && word[at] == '.') {
-        ++at;
-        digits += SkipDigits(word, &at);
-    }
-    if (digits == 0)
-        return false;
-    if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
-        ++at;
-        if (at < word.size() && (word[at] == '+' || word[at] == '-'))
-            ++at;
-        if (SkipDigits(word, &at) == 0)
-            return false;
-    }
-    return at == word.size();
-}
-
-bool Scenario_ParseDecimal(const std::string& word, double* value)
-{
-    if (!IsDecimal(word, false))
-        return false;
-    errno = 0;
-    const double parsed = std::strtod(word.c_str(), nullptr);
-    if (errno != 0 || !std::isfinite(parsed))
-        return false;
-    *value = parsed;
-    return true;
-}
-
 static bool ToNumber(const std::string& word, double* value)
 {
-    return Scenario_ParseDecimal(word, value);
-}
-
-static bool ToInteger(const std::string& word, long* value)
-{
-    if (!IsDecimal(word, true))
-        return false;
-    errno = 0;
-    const long parsed = std::strtol(word.c_str(), nullptr, 10);
-    if (errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
-        return false;
-    *value = parsed;
-    return true;
-}
-
-std::string Scenario_Shown(const std::string& word)
-{
-    static const char HEX[] = "0123456789abcdef";
-    std::string shown;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (i == MAX_SHOWN_BYTES) {
-            shown += "...";
-            break;
-        }
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            shown += static_cast<char>(c);
-        } else {
-            shown += "\\x";
-            shown += HEX[c >> 4];
-            shown += HEX[c & 0xF];
-        }
-    }
-    return shown;
+    return Words_ParseDecimal(word, value);
 }
 
 namespace {
@@ -177,7 +88,7 @@ public:
     bool Number(size_t at, const char* what, double low, double high, double* value)
     {
         if (!ToNumber(line_.Words[at], value))
-            return Fail(std::string(what) + " \"" + Scenario_Shown(line_.Words[at]) + "\" is not a number");
+            return Fail(std::string(what) + " \"" + Words_Shown(line_.Words[at]) + "\" is not a number");
         if (*value < low || *value > high) {
             std::ostringstream text;
             text << what << " " << line_.Words[at] << " is outside " << low << ".." << high;
@@ -226,14 +137,14 @@ bool Scenario_ParseSetting(const std::string& name, const std::string& value, Sc
     for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
         known = known || name == candidate.Name;
     if (!known) {
-        *error = "unknown setting \"" + Scenario_Shown(name) + "\" (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
+        *error = "unknown setting \"" + Words_Shown(name) + "\" (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
                  HOSTSIDE_SETTING_REL_ALTITUDE ", " HOSTSIDE_SETTING_MIN_DISTANCE ", "
                  HOSTSIDE_SETTING_CAMERA_PLACEMENT " or " HOSTSIDE_SETTING_TRAVELLING ")";
         return false;
     }
     setting->Name = name;
-    if (!ToInteger(value, &setting->Value)) {
-        *error = "value \"" + Scenario_Shown(value) + "\" of " + name + " is not a 32-bit integer";
+    if (!Words_ParseInteger(value, &setting->Value)) {
+        *error = "value \"" + Words_Shown(value) + "\" of " + name + " is not a 32-bit integer";
         return false;
     }
     return true;
@@ -274,7 +185,7 @@ static bool ParseLeg(const Line& line, Reader& r, Scenario* s, Progress* progres
         else if (key == "pitch")
             ok = r.Number(at + 1, "pitch", -60.0, 60.0, &leg.PitchDegrees);
         else
-            ok = r.Fail("unknown leg option \"" + Scenario_Shown(key) + "\" (turn, climb or pitch)");
+            ok = r.Fail("unknown leg option \"" + Words_Shown(key) + "\" (turn, climb or pitch)");
         if (!ok)
             return false;
         if (given != nullptr)
@@ -319,7 +230,7 @@ static bool ParseLine(const Line& line, Scenario* s, Progress* progress, std::st
         return ParseSetting(line, r, s);
     if (keyword == "leg")
         return ParseLeg(line, r, s, progress);
-    return r.Fail("unknown keyword \"" + Scenario_Shown(keyword) + "\" (start, ground, span, runway, setting or leg)");
+    return r.Fail("unknown keyword \"" + Words_Shown(keyword) + "\" (start, ground, span, runway, setting or leg)");
 }
 
 static const std::string UTF8_MARK = "\xEF\xBB\xBF";

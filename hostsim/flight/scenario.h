@@ -1,4 +1,3 @@
-// Scenarios: the flights the stand-in simulator flies.
 // Scenarios: small text files that say where the aircraft starts, how it flies (a list of
 // legs) and which module settings the host writes before loading the module.
 #ifndef TAILWISP_HOSTSIM_SCENARIO_H
@@ -94,15 +93,6 @@ static const SettingName SCENARIO_SETTING_NAMES[HOSTSIDE_SETTING_COUNT] = {
 // the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
 bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
                            std::string* error);
-
-// A finite decimal number, the whole word and nothing else: [+-] digits [. digits] [e [+-]
-// digits]. Hexadecimal, "inf" and "nan", spaces and a zero byte inside the word are refused;
-// scenarios and the command line read every number through this.
-bool Scenario_ParseDecimal(const std::string& word, double* value);
-
-// A word as a message quotes it: printable ASCII as it is, every other byte (and the
-// backslash) as \xNN, cut after 24 bytes with "...".
-std::string Scenario_Shown(const std::string& word);
 
 // The value a scenario (or, failing that, the module's default) gives the named setting.
 long Scenario_Setting(const Scenario& scenario, const char* name);

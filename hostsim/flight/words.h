@@ -20,4 +20,16 @@ static const char WORDS_NOT_TEXT[] = "not a text file (it holds a zero byte, as 
 // with *line the line of the first zero byte (from 1), when it does.
 bool Words_NotText(const std::string& text, int* line);
 
+// A finite decimal number, the whole word and nothing else: [+-] digits [. digits] [e [+-]
+// digits]. Hexadecimal, "inf" and "nan", spaces and a zero byte inside the word are refused;
+// scenarios and the command line read every number through this.
+bool Words_ParseDecimal(const std::string& word, double* value);
+
+// A 32-bit decimal integer, the whole word: [+-] digits, within INT32_MIN..INT32_MAX.
+bool Words_ParseInteger(const std::string& word, long* value);
+
+// A word as a message quotes it: printable ASCII as it is, every other byte (and the
+// backslash) as \xNN, cut after 24 bytes with "...".
+std::string Words_Shown(const std::string& word);
+
 #endif

@@ -1,4 +1,3 @@
-// The simulator's side of its module interface.
 // The simulator's side of its module interface, as the simulator states it: where its
 // viewpoint fields lie, what its panel-services table holds, the variables it serves and the
 // message it ticks with. Every stand-in host builds on this, never on a module's headers.

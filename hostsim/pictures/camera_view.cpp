@@ -1,4 +1,3 @@
-// The camera view: what the viewpoint sees of the aircraft.
 // The camera view: a pinhole camera at the viewpoint looking at the aircraft, the ground and
 // the runway drawn far to near, the aircraft through a depth buffer.
 #include "hostsim/pictures/camera_view.h"

@@ -1,4 +1,3 @@
-// A frame of a headless run.
 // A frame of a headless run: the map beside the viewpoint's view, each half labelled with
 // what it shows, over a caption with the flight time and the pass.
 #ifndef TAILWISP_HOSTSIM_FRAME_H

@@ -1,4 +1,3 @@
-// The map of a run: the planned and the flown track.
 // The map of a run: the planned track (flown through the flight model beforehand), the
 // track flown, the pass starts, the aircraft and the viewpoint, with a scale and north.
 #include "hostsim/pictures/map.h"

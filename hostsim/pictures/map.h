@@ -1,4 +1,3 @@
-// The map of a run.
 // The map of a run: the track the scenario will fly, planned with the flight model, what has
 // been flown and where the passes started, drawn top-down, north up, with a scale bar.
 #ifndef TAILWISP_HOSTSIM_MAP_H

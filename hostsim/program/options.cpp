@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "hostsim/flight/words.h"
 #include "hostsim/host/host_side.h"
 #include "hostsim/pictures/frame.h"
 
@@ -95,7 +96,7 @@ static bool Fail(std::string* problem, const std::string& text)
 // A decimal number within [low, high], the whole text and nothing else.
 static bool Seconds(const char* text, double low, double high, double* value)
 {
-    return Scenario_ParseDecimal(text, value) && *value >= low && *value <= high;
+    return Words_ParseDecimal(text, value) && *value >= low && *value <= high;
 }
 
 static const SecondsOption* FindSecondsOption(const std::string& name)
@@ -187,7 +188,7 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             double value = 0.0;
             if (!Seconds(argv[++i], option->Low, option->High, &value)) {
                 std::ostringstream text;
-                text << arg << " " << Scenario_Shown(argv[i]) << ": expected a number of seconds from " << option->Low
+                text << arg << " " << Words_Shown(argv[i]) << ": expected a number of seconds from " << option->Low
                      << " to " << option->High;
                 return Fail(problem, text.str());
             }

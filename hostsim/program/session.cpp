@@ -10,7 +10,7 @@ SessionState Session;
 void Session_Start(const Scenario& scenario, double passSeconds)
 {
     Session.Flight = scenario;
-    Session.Passes = PassWatch_Start(passSeconds);
+    Session.Starts = PassStarts_Start(passSeconds);
     Session.Map = Map_Plan(scenario, 1.0);
     Session.Flights = 1;
     Session.LastRestart = SESSION_NOT_RESTARTED;
@@ -28,8 +28,8 @@ void Session_Restart(SessionRestart why)
     SimAircraft = Flight_Start(Session.Flight);
     Map_NewFlight(&Session.Map);
     Session.Rows.clear();
-    Session.Summary = PassesWatch();
-    PassWatch_NewFlight(&Session.Passes, ended, SimAircraft.Latitude, SimAircraft.Longitude);
+    Session.Table = PassTable();
+    PassStarts_NewFlight(&Session.Starts, ended, SimAircraft.Latitude, SimAircraft.Longitude);
     ++Session.Flights;
     Session.LastRestart = why;
 }
@@ -50,11 +50,13 @@ const TraceRow& Session_ObserveTick(void)
     if (written)
         Session.View = Viewpoint_Decode(area);
     TraceRow row = Trace_Row(SimAircraft.Seconds, SimAircraft, Session.View);
-    PassWatch_Observe(&Session.Passes, written, &row);
+    PassStarts_Observe(&Session.Starts, written, &row);
     Session.ViewWritten = row.ViewWritten;
     Map_Record(&Session.Map, SimAircraft, Session.View, row.PassStart);
-    Passes_Observe(&Session.Summary, row);
+    Passes_Observe(&Session.Table, row);
     Session.Rows.push_back(row);
     ++Session.TicksObserved;
+    if (Session.OnTick != nullptr)
+        Session.OnTick(Session.Rows.back());
     return Session.Rows.back();
 }

@@ -1,4 +1,3 @@
-// The flight being flown and what the host has seen the module do in it.
 // The flight being flown and what the host has seen the module do in it, tick by tick: the
 // state the window, the headless run and the automation share.
 #ifndef TAILWISP_HOSTSIM_SESSION_H
@@ -11,7 +10,7 @@
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/map.h"
 #include "hostsim/record/passes.h"
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 #include "hostsim/record/trace.h"
 
 static const uint32_t SESSION_TICK_MILLISECONDS = 55;  // the host ticks about 18 times a second
@@ -23,14 +22,17 @@ enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_R
 struct SessionState {
     Scenario Flight;              // the scenario being flown
     MapScene Map;                 // its planned track; the track flown and the pass anchors so far
-    PassWatch Passes;             // pass starts seen in the fields
+    PassStarts Starts;            // the pass starts told from the fields, and the viewpoints they showed
     std::vector<TraceRow> Rows;   // every tick of this flight so far
-    PassesWatch Summary;         // the passes of this flight so far, as the rows came
+    PassTable Table;              // the table of this flight's passes so far, a row a pass, as the rows came
     Viewpoint View;               // as last decoded from the fields
     bool ViewWritten;             // the module has written the viewpoint
     int Flights;                  // flights begun: 1, and one more for each restart
     SessionRestart LastRestart;   // why the latest flight began
     int64_t TicksObserved;        // ticks the host has read the fields back after, all flights
+    // Told of each tick once it is observed, with its row (the headless run writes its files
+    // so); null for none.
+    void (*OnTick)(const TraceRow& row);
 };
 
 // The program's one session, on the user-interface thread. Written here only: by start-up

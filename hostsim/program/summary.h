@@ -1,4 +1,3 @@
-// The summary of a run as it is written and shown.
 // The summary of a run as it is written and shown: the table of its passes, the console's
 // digest of it and the line of the settings the module was given.
 #ifndef TAILWISP_HOSTSIM_SUMMARY_H

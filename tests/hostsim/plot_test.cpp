@@ -13,7 +13,7 @@
 #include "hostsim/flight/scenario.h"
 #include "hostsim/pictures/plot.h"
 #include "hostsim/program/summary.h"
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 #include "hostsim/record/trace.h"
 
 // A flight north at about 46 m/s, 60 s long from `longitude`, with the viewpoint placed
@@ -21,7 +21,7 @@
 static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
 {
     std::vector<TraceRow> rows;
-    PassWatch watch = {};
+    PassStarts watch = {};
     Viewpoint view = {};
     for (int tick = 0; tick <= 600; ++tick) {
         const double seconds = tick * 0.1;
@@ -36,7 +36,7 @@ static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
             view.Altitude = aircraft.Altitude + 15.0;
         }
         TraceRow row = Trace_Row(seconds, aircraft, view);
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         rows.push_back(row);
     }
     return rows;

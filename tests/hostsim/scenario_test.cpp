@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/words.h"
 
 static const char* const SHIPPED[] = {"circuit", "straight", "climb-descent", "antimeridian", "pole"};
 
@@ -139,7 +140,7 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nleg 1 speed 1\r# x\r\n", "f.txt:2: a carriage return (CR) without a line feed"},
     };
     for (const Malformed& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text: " << Scenario_Shown(c.Text));
+        SCOPED_TRACE(testing::Message() << "text: " << Words_Shown(c.Text));
         Scenario s;
         std::string error;
         EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error));

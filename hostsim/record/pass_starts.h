@@ -1,6 +1,6 @@
 // The pass starts of a run, told tick by tick from the viewpoint fields and the module's pass duration.
-#ifndef TAILWISP_HOSTSIM_PASS_WATCH_H
-#define TAILWISP_HOSTSIM_PASS_WATCH_H
+#ifndef TAILWISP_HOSTSIM_PASS_STARTS_H
+#define TAILWISP_HOSTSIM_PASS_STARTS_H
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@
 // since the previous tick (travelling moves it by no more than that). A module given a pass
 // duration of 0 or less counts its pass down below zero on every tick and so starts a pass on
 // every tick, a new viewpoint each time, which no jump would show: then every write is a pass.
-struct PassWatch {
+struct PassStarts {
     bool EveryTick;        // the module was given a duration of 0 s or less: a pass a tick
     bool Written;          // the module has written the fields at least once
     bool WroteLastTick;    // and did on the previous tick
@@ -28,21 +28,21 @@ struct PassWatch {
 };
 
 // The watch for a module given `passSeconds` (FlyByDuration) between passes.
-PassWatch PassWatch_Start(double passSeconds);
+PassStarts PassStarts_Start(double passSeconds);
 
 // Fills row->Pass and row->PassStart from the viewpoint and the aircraft in the row, and
 // whether the module wrote the fields on this tick (`wroteFields`; the row's viewpoint is then
 // what it wrote, else what it wrote last). The first write starts pass 1.
-void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row);
+void PassStarts_Observe(PassStarts* watch, bool wroteFields, TraceRow* row);
 
 // The aircraft has gone back to the start of a flight that lasted `endedSeconds`: pass
 // numbers begin again and times count from the new start, but the watch keeps the viewpoint
 // where the module left it, so that only a jump of its own starts the next pass.
-void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude, double longitude);
+void PassStarts_NewFlight(PassStarts* watch, double endedSeconds, double latitude, double longitude);
 
 // A line on whether passes are happening at `nowSeconds` (simulated, as in the rows): how
 // long ago the latest started and how often they came, or for a pass a tick the viewpoints
 // placed so far; a pass overdue by more than its period asks whether the fly-by is off.
-std::string PassWatch_Status(const PassWatch& watch, double nowSeconds);
+std::string PassStarts_Status(const PassStarts& watch, double nowSeconds);
 
 #endif

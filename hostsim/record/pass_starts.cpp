@@ -1,5 +1,5 @@
 // The pass starts of a run, told from the viewpoint fields alone.
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,14 +17,14 @@ static double Distance(const EastNorth& offset)
     return std::hypot(offset.East, offset.North);
 }
 
-PassWatch PassWatch_Start(double passSeconds)
+PassStarts PassStarts_Start(double passSeconds)
 {
-    PassWatch watch = {};
+    PassStarts watch = {};
     watch.EveryTick = passSeconds <= 0.0;
     return watch;
 }
 
-void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row)
+void PassStarts_Observe(PassStarts* watch, bool wroteFields, TraceRow* row)
 {
     row->PassStart = false;
     if (wroteFields && (!watch->Written || row->View.Latitude != watch->Last.Latitude ||
@@ -53,7 +53,7 @@ void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row)
     watch->LastLongitude = row->AircraftLongitude;
 }
 
-void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude, double longitude)
+void PassStarts_NewFlight(PassStarts* watch, double endedSeconds, double latitude, double longitude)
 {
     watch->Passes = 0;
     watch->StartSeconds -= endedSeconds;
@@ -61,7 +61,7 @@ void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude,
     watch->LastLongitude = longitude;
 }
 
-std::string PassWatch_Status(const PassWatch& watch, double nowSeconds)
+std::string PassStarts_Status(const PassStarts& watch, double nowSeconds)
 {
     char line[128];
     const double since = nowSeconds - watch.StartSeconds;
