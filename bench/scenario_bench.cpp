@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
 
 static const double TICK_SECONDS = 0.055;       // the host's tick
 static const double PLAN_STEP_SECONDS = 1.0;    // the map's sampling of the planned track
@@ -46,9 +46,9 @@ static void BM_ScenarioWalkTrack(benchmark::State& state)
 {
     const Scenario scenario = ParseOrFail(state, ManyLegs(state.range(0)));
     for (auto _ : state) {
-        FlightState flight = Flight_Start(scenario);
-        while (!Flight_Finished(flight, scenario))
-            Flight_Advance(&flight, scenario, PLAN_STEP_SECONDS);
+        FlightState flight = Scripted_Start(scenario);
+        while (!Scripted_Finished(flight, scenario))
+            Scripted_Advance(&flight, scenario, PLAN_STEP_SECONDS);
         benchmark::DoNotOptimize(flight.Latitude);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -61,12 +61,12 @@ static void BM_ScenarioParseAndFly10s(benchmark::State& state)
     const std::string text = ManyLegs(state.range(0));
     for (auto _ : state) {
         const Scenario scenario = ParseOrFail(state, text);
-        FlightState plan = Flight_Start(scenario);
-        while (!Flight_Finished(plan, scenario))
-            Flight_Advance(&plan, scenario, PLAN_STEP_SECONDS);
-        FlightState flight = Flight_Start(scenario);
+        FlightState plan = Scripted_Start(scenario);
+        while (!Scripted_Finished(plan, scenario))
+            Scripted_Advance(&plan, scenario, PLAN_STEP_SECONDS);
+        FlightState flight = Scripted_Start(scenario);
         while (flight.Seconds < FLOWN_SECONDS)
-            Flight_Advance(&flight, scenario, TICK_SECONDS);
+            Scripted_Advance(&flight, scenario, TICK_SECONDS);
         benchmark::DoNotOptimize(plan.Latitude);
         benchmark::DoNotOptimize(flight.Latitude);
     }

@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
 
 static const char SOURCE[] = "fuzzed.txt";
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(leg.SpeedKnots >= 0.0 && leg.SpeedKnots <= 1000.0);
         FUZZ_REQUIRE(std::isfinite(leg.TurnDegrees) && std::isfinite(leg.ClimbMetres) && std::isfinite(leg.PitchDegrees));
     }
-    FUZZ_REQUIRE(std::isfinite(Scenario_Seconds(scenario)));
+    FUZZ_REQUIRE(std::isfinite(Scripted_Seconds(scenario)));
     for (const ScenarioSetting& setting : scenario.Settings) {
         FUZZ_REQUIRE(setting.Value >= -2147483647L - 1 && setting.Value <= 2147483647L);
         bool known = false;

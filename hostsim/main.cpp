@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/sim.h"
 #include "hostsim/program/automation.h"
@@ -127,17 +127,21 @@ int main(int argc, char** argv)
     if (options.ModulesFolder.empty())
         options.ModulesFolder = folder + "modules";
 
-    Scenario scenario;
+    Flight flight;
     std::string error;
-    if (builtInCircuit ? !Scenario_Parse(PREVIEW_CIRCUIT, "circuit.txt", &scenario, &error)
-                       : !Scenario_Load(options.ScenarioPath, &scenario, &error))
+    if (builtInCircuit) {
+        Scenario circuit;
+        if (!Scenario_Parse(PREVIEW_CIRCUIT, "circuit.txt", &circuit, &error))
+            return Fail(2, error);
+        circuit.Name = "circuit";
+        flight = Flight_OfScenario(circuit);
+    } else if (!Flight_Load(options.ScenarioPath, &flight, &error)) {
         return Fail(2, error);
-    if (builtInCircuit)
-        scenario.Name = "circuit";
+    }
     double seconds = 0.0;  // what a headless run flies
     std::string note;
     if (options.Headless &&
-        !Options_RunSeconds(options, Scenario_Seconds(scenario), Scenario_Recorded(scenario), &seconds, &note, &problem))
+        !Options_RunSeconds(options, Flight_Seconds(flight), flight.Kind == FLIGHT_RECORDED, &seconds, &note, &problem))
         return Fail(2, problem);
     if (!note.empty())
         Files_Print(stderr, "%s: %s\n", PROGRAM_NAME, note.c_str());
@@ -145,13 +149,13 @@ int main(int argc, char** argv)
     // for a preview that writes nothing.
     const bool writesSettings = !PREVIEW || options.WriteSettings;
     double passSeconds = 0.0;
-    for (const ScenarioSetting& s : Scenario_GivenSettings(scenario, options.Sets))
+    for (const ScenarioSetting& s : Scenario_GivenSettings(flight.Script, options.Sets))
         if (s.Name == HOSTSIDE_SETTING_DURATION)
             passSeconds = static_cast<double>(writesSettings ? s.Value : Sim_ReadSetting(HOSTSIDE_SETTING_DURATION, s.Value));
     // Checked before anything is written: the frames' limit counts the passes the module is given.
     if (options.Headless && !Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
         return Fail(2, problem);
-    Session_Start(scenario, passSeconds);
+    Session_Start(flight, passSeconds);
 
     if (!HostSideWin32_CommitViewpoint()) {
         char text[80];
@@ -169,13 +173,13 @@ int main(int argc, char** argv)
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
-    HWND window = Window_Create(WINDOW_NAME, scenario.Name);
+    HWND window = Window_Create(WINDOW_NAME, flight.Name);
     if (window == nullptr)
         return Fail(1, "cannot create the main window (error " + std::to_string(GetLastError()) + ")");
     // All six, the defaults for those neither the scenario nor the command line names: the
     // registry may hold what an earlier run left there. The preview leaves the registry to the
     // module, as the simulator does, unless told to write them.
-    if (writesSettings && !WriteSettings(Scenario_GivenSettings(scenario, options.Sets), &error))
+    if (writesSettings && !WriteSettings(Scenario_GivenSettings(flight.Script, options.Sets), &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
                                                  : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);

@@ -17,12 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/recorded.h"
 #include "hostsim/flight/words.h"
 
 static const double MAX_SPEED_KNOTS = 1000.0;
@@ -238,7 +235,7 @@ static const std::string UTF8_MARK = "\xEF\xBB\xBF";
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
 {
     *scenario = Scenario();
-    scenario->SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
+    scenario->SpanMetres = SCENERY_DEFAULT_SPAN_METRES;
     scenario->Name = source;
     if (text.empty()) {
         *error = source + ": the file is empty";
@@ -293,91 +290,6 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
         return false;
     }
     return true;
-}
-
-static std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
-
-// A recorder's file: the name ends in ".igc", as recorders and their programs write it, in
-// either case.
-static bool IsRecording(const std::string& path)
-{
-    static const char EXTENSION[] = ".igc";
-    const size_t length = sizeof EXTENSION - 1;
-    if (path.size() < length)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = path[path.size() - length + i];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != EXTENSION[i])
-            return false;
-    }
-    return true;
-}
-
-bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error)
-{
-    // What the path names, told apart before opening: a folder opens on some systems and
-    // fails with "permission denied" on others.
-    struct stat about;
-    if (stat(path.c_str(), &about) != 0) {
-        *error = path + (errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
-        return false;
-    }
-    if ((about.st_mode & S_IFMT) == S_IFDIR) {
-        *error = path + ": a folder, not a flight file";
-        return false;
-    }
-    if (about.st_size == 0) {
-        *error = path + ": the file is empty";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    const size_t slash = path.find_last_of("/\\");
-    const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (IsRecording(path)) {
-        IgcTrack log;
-        if (!Igc_Parse(text.str(), shown, &log, error))
-            return false;
-        if (log.Fixes.size() < 2) {  // the others at its time, if any, are left out as repeated
-            *error = shown + ":" + std::to_string(log.Fixes.front().Line) +
-                     ": the only fix at its time: a recorded flight needs two to fly from one to the other";
-            return false;
-        }
-        *scenario = Recorded_Scenario(log, BaseName(path));
-        return true;
-    }
-    if (!Scenario_Parse(text.str(), shown, scenario, error))
-        return false;
-    scenario->Name = BaseName(path);
-    return true;
-}
-
-bool Scenario_Recorded(const Scenario& scenario)
-{
-    return !scenario.Recording.Fixes.empty();
-}
-
-double Scenario_Seconds(const Scenario& scenario)
-{
-    if (Scenario_Recorded(scenario))
-        return scenario.Recording.Fixes.back().Seconds - scenario.Recording.Fixes.front().Seconds;
-    double seconds = 0.0;
-    for (const ScenarioLeg& leg : scenario.Legs)
-        seconds += leg.Seconds;
-    return seconds;
 }
 
 long Scenario_Setting(const Scenario& scenario, const char* name)

@@ -1,12 +1,12 @@
-// Scenarios: small text files that say where the aircraft starts, how it flies (a list of
-// legs) and which module settings the host writes before loading the module.
+// Scenarios: small text files that say where the aircraft starts, what lies around it, how it
+// flies (a list of legs) and which module settings the host writes before loading the module.
 #ifndef TAILWISP_HOSTSIM_SCENARIO_H
 #define TAILWISP_HOSTSIM_SCENARIO_H
 
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/igc.h"
+#include "hostsim/flight/scenery.h"
 #include "hostsim/host/host_side.h"
 
 // One scripted stretch of flight. Speed is reached at the start of the leg; turn, climb and
@@ -26,57 +26,17 @@ struct ScenarioSetting {
     long Value;
 };
 
-// The great circle from a recorded fix to the next, as flown in their time.
-struct ScenarioStretch {
-    double Metres;           // along the great circle
-    double Course;           // degrees, leaving the first fix
-    double Seconds;          // between the fixes, > 0: the log's times only increase
-    double MetresPerSecond;  // over the ground
-    double Climb;            // metres per second
-    double Bank;             // degrees, for the turn into the next stretch's course
-};
-
-struct Scenario {
+struct Scenario : Scenery {
     std::string Name;          // for the output files; the file's name without folder and extension
-    double StartLatitude;      // degrees, north positive
-    double StartLongitude;     // degrees, east positive, -180..180
-    double StartAltitude;      // metres above sea level
-    double StartHeading;       // degrees clockwise from north
-    double GroundMetres;       // elevation of the ground drawn under the aircraft
-    double SpanMetres;         // wingspan of the drawn aircraft
-    bool HasRunway;
-    double RunwayLatitude;     // degrees, the runway's centre
-    double RunwayLongitude;    // degrees
-    double RunwayHeading;      // degrees
-    double RunwayLength;       // metres
-    double RunwayWidth;        // metres
     std::vector<ScenarioLeg> Legs;
     std::vector<ScenarioSetting> Settings;
-    // A recorded flight (an IGC log, hostsim/flight/recorded.h) flies its fixes in place of
-    // legs; a scripted one has none.
-    IgcTrack Recording;
-    bool RecordingGnss = false;  // it flies the log's GNSS altitudes, else its pressure ones
-    std::vector<ScenarioStretch> Stretches;  // from each fix to the next, worked out once
 };
-
-static const double SCENARIO_DEFAULT_SPAN_METRES = 11.0;  // of the drawn aircraft, when the file names none
-
-// Whether the scenario is a recorded flight.
-bool Scenario_Recorded(const Scenario& scenario);
 
 // Parses a scenario's text, in time proportional to its length. On failure returns false and
 // sets *error to "<source>:<line>: <what is wrong>" ("<source>: the file is empty" for no
 // text, "<source>: UTF-16 (...) text; ..." for an encoding it does not read); *scenario is
 // then unspecified. A leading UTF-8 byte order mark is skipped; lines end in LF or CR LF.
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
-
-// Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
-// case; it needs two fixes at different times), else a scenario. The scenario's name is the file's base name. A missing file, a
-// folder and an empty file are each reported as such.
-bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
-
-// Total flying time of all legs, or from a recording's first fix to its last, seconds.
-double Scenario_Seconds(const Scenario& scenario);
 
 // The module's six settings, as named in the registry, and their defaults. ORDER: the
 // module's own table of the same six.

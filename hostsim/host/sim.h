@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/flight.h"
+#include "hostsim/flight/aircraft.h"
 #include "hostsim/host/host_side.h"
 
 // Simulator-wide state, on the user-interface thread only, read by what the module calls:

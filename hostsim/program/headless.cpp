@@ -38,16 +38,15 @@ static std::string FramesFolder(const Options& options)
 // What the aircraft is doing on its leg, in a few words.
 static std::string Manoeuvre(void)
 {
-    if (Scenario_Recorded(Session.Flight)) {
+    if (Session.Flight.Kind == FLIGHT_RECORDED) {
         char words[64];
         std::snprintf(words, sizeof words, "recorded, %.0f kt over the ground", SimAircraft.SpeedKnots);
         return words;
     }
-    const std::vector<ScenarioLeg>& legs = Session.Flight.Legs;
-    if (legs.empty())
+    const ScenarioLeg* flown = Scripted_Leg(SimAircraft, Session.Flight.Script);
+    if (flown == nullptr)
         return "";
-    const ScenarioLeg& leg = legs[static_cast<size_t>(SimAircraft.Leg) < legs.size() ? static_cast<size_t>(SimAircraft.Leg)
-                                                                                        : legs.size() - 1];
+    const ScenarioLeg& leg = *flown;
     char words[96] = "";
     if (leg.TurnDegrees != 0.0)
         std::snprintf(words, sizeof words, "turning %s %.0f deg/s", leg.TurnDegrees < 0.0 ? "left" : "right",

@@ -7,14 +7,14 @@
 
 SessionState Session;
 
-void Session_Start(const Scenario& scenario, double passSeconds)
+void Session_Start(const Flight& flight, double passSeconds)
 {
-    Session.Flight = scenario;
+    Session.Flight = flight;
     Session.Starts = PassStarts_Start(passSeconds);
-    Session.Map = Map_Plan(scenario, 1.0);
+    Session.Map = Map_Plan(flight, 1.0);
     Session.Flights = 1;
     Session.LastRestart = SESSION_NOT_RESTARTED;
-    SimAircraft = Flight_Start(scenario);
+    SimAircraft = Flight_Start(flight);
 }
 
 void Session_Advance(double seconds)
@@ -34,12 +34,12 @@ void Session_Restart(SessionRestart why)
     Session.LastRestart = why;
 }
 
-void Session_OpenFlight(const Scenario& scenario)
+void Session_OpenFlight(const Flight& flight)
 {
-    const int flight = Session.Map.Flight;
-    Session.Flight = scenario;
-    Session.Map = Map_Plan(scenario, 1.0);
-    Session.Map.Flight = flight;  // the restart numbers it on, so the window's map layer is drawn anew
+    const int number = Session.Map.Flight;
+    Session.Flight = flight;
+    Session.Map = Map_Plan(flight, 1.0);
+    Session.Map.Flight = number;  // the restart numbers it on, so the window's map layer is drawn anew
     Session_Restart(SESSION_FLIGHT_OPENED);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/map.h"
 #include "hostsim/record/passes.h"
@@ -20,7 +20,7 @@ static const double SESSION_TICK_SECONDS = SESSION_TICK_MILLISECONDS / 1000.0;
 enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_RESTARTED_BY_MENU, SESSION_FLIGHT_OPENED };
 
 struct SessionState {
-    Scenario Flight;              // the scenario being flown
+    Flight Flight;                // the flight being flown
     MapScene Map;                 // its planned track; the track flown and the pass anchors so far
     PassStarts Starts;            // the pass starts told from the fields, and the viewpoints they showed
     std::vector<TraceRow> Rows;   // every tick of this flight so far
@@ -41,9 +41,9 @@ struct SessionState {
 // is also the one writer of the aircraft the host serves (SimAircraft).
 extern SessionState Session;
 
-// Starts the session on `scenario`: the aircraft (SimAircraft) at its start, the map planned,
+// Starts the session on `flight`: the aircraft (SimAircraft) at its start, the map planned,
 // for a module that starts a pass every `passSeconds` (the FlyByDuration it is given).
-void Session_Start(const Scenario& scenario, double passSeconds);
+void Session_Start(const Flight& flight, double passSeconds);
 
 // Flies the aircraft on by `seconds` of the scenario.
 void Session_Advance(double seconds);
@@ -53,9 +53,9 @@ void Session_Advance(double seconds);
 // the pass watch: the viewpoint stays where the module left it.
 void Session_Restart(SessionRestart why);
 
-// Flies `scenario` from its start instead of the flight being flown, as a restart does: the
+// Flies `flight` from its start instead of the flight being flown, as a restart does: the
 // module keeps its state and its settings (the scenario's setting lines are not applied).
-void Session_OpenFlight(const Scenario& scenario);
+void Session_OpenFlight(const Flight& flight);
 
 // Runs after the module has seen a tick (its hooks come before the host's window procedure):
 // reads the fields back, tells a pass start, and records the tick, counting it in

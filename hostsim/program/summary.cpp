@@ -93,11 +93,11 @@ static std::string SettingText(size_t index, long value)
     return text;
 }
 
-std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides)
+std::string Summary_SettingsLine(const Flight& flight, const std::vector<ScenarioSetting>& overrides)
 {
     static const size_t PREFIX = std::strlen("FlyBy");  // the names are shown without it
-    std::string line = scenario.Name + ":";
-    const std::vector<ScenarioSetting> given = Scenario_GivenSettings(scenario, overrides);
+    std::string line = flight.Name + ":";
+    const std::vector<ScenarioSetting> given = Scenario_GivenSettings(flight.Script, overrides);
     for (size_t index = 0; index < given.size(); ++index)
         line += std::string(index == 0 ? " " : ", ") + given[index].Name.substr(PREFIX) + " " +
                 SettingText(index, given[index].Value);
@@ -141,11 +141,11 @@ static std::string Places(const std::string& what, const std::vector<IgcIrregula
     return line + "\n";
 }
 
-std::string Summary_Recording(const Scenario& scenario)
+std::string Summary_Recording(const Flight& flight)
 {
-    if (!Scenario_Recorded(scenario))
+    if (flight.Kind != FLIGHT_RECORDED)
         return "";
-    const IgcTrack& log = scenario.Recording;
+    const IgcTrack& log = flight.Recording.Log;
     std::vector<IgcIrregularity> noFix;
     for (const IgcFix& f : log.Fixes)
         if (!f.Valid)
@@ -153,7 +153,7 @@ std::string Summary_Recording(const Scenario& scenario)
     char head[160];
     std::snprintf(head, sizeof head, "recorded: %zu fixes from %s to %s UTC (%.0f s), %s altitudes; ", log.Fixes.size(),
                   TimeOfDay(log.Fixes.front().Seconds).c_str(), TimeOfDay(log.Fixes.back().Seconds).c_str(),
-                  Scenario_Seconds(scenario), scenario.RecordingGnss ? "GNSS" : "pressure");
+                  Flight_Seconds(flight), flight.Recording.Gnss ? "GNSS" : "pressure");
     const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.OutOfOrder.empty() && log.Midnights.empty() &&
                          log.Jumps.empty() && log.CutLine == 0 && noFix.empty();
     char jumps[160];

@@ -164,7 +164,7 @@ static std::string StatusText(HWND window)
     std::string lines[STATUS_LINES];
     char line[160];
     std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), SimAircraft.Seconds,
-                  Scenario_Seconds(Session.Flight), Paused ? "   (paused)" : "");
+                  Flight_Seconds(Session.Flight), Paused ? "   (paused)" : "");
     lines[0] = line;
     std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
                   Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side.h"
 #include "hostsim/program/options.h"
 #include "hostsim/record/passes.h"
@@ -185,19 +185,19 @@ static RunResult Fly(const RunCase& c)
     const std::string log = out + ".log";
     const long status = RunHost(arguments, log);
     std::string error;
-    Scenario scenario;
+    Flight flight;
     if (status != 0)
         result.Failure = "the host exited with " + std::to_string(status) + ":\n" + ReadFile(log);
     else if (!Trace_Read(out + "/" + FlightName(c) + ".csv", &result.Rows, &error))
         result.Failure = error;
     else if (result.Rows.empty())
         result.Failure = "an empty trace";
-    else if (!Scenario_Load(scenarioPath, &scenario, &error))
+    else if (!Flight_Load(scenarioPath, &flight, &error))
         result.Failure = error;
     if (!result.Failure.empty())
         return result;
     result.Passes = Passes_Find(result.Rows);
-    result.Seconds = c.Seconds > 0 ? c.Seconds : Scenario_Seconds(scenario);
+    result.Seconds = c.Seconds > 0 ? c.Seconds : Flight_Seconds(flight);
     return result;
 }
 

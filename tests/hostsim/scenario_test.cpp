@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
 #include "hostsim/flight/words.h"
 
 static const char* const SHIPPED[] = {"circuit", "straight", "climb-descent", "antimeridian", "pole"};
@@ -14,10 +16,11 @@ TEST(Scenario, ShippedFilesLoadWithAllSixSettings)
 {
     for (const char* name : SHIPPED) {
         SCOPED_TRACE(name);
-        Scenario s;
+        Flight flight;
         std::string error;
-        ASSERT_TRUE(Scenario_Load(std::string(TAILWISP_SCENARIOS) + "/" + name + ".txt", &s, &error)) << error;
-        EXPECT_EQ(name, s.Name);
+        ASSERT_TRUE(Flight_Load(std::string(TAILWISP_SCENARIOS) + "/" + name + ".txt", &flight, &error)) << error;
+        EXPECT_EQ(name, flight.Name);
+        const Scenario& s = flight.Script;
         EXPECT_FALSE(s.Legs.empty());
         EXPECT_EQ(6u, s.Settings.size()) << "the shipped scenarios name every setting, so runs are repeatable";
     }
@@ -47,7 +50,7 @@ TEST(Scenario, ReadsEveryKeyword)
     EXPECT_DOUBLE_EQ(-3, s.Legs[1].TurnDegrees);
     EXPECT_DOUBLE_EQ(5, s.Legs[1].PitchDegrees);
     EXPECT_NEAR(0.0, s.Legs[0].PitchDegrees, 1e-12);
-    EXPECT_DOUBLE_EQ(170.0, Scenario_Seconds(s) + 100.0);
+    EXPECT_DOUBLE_EQ(170.0, Scripted_Seconds(s) + 100.0);
     EXPECT_EQ(14, Scenario_Setting(s, "FlyByDuration")) << "the last line for a setting wins";
     EXPECT_EQ(50, Scenario_Setting(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
 }
@@ -175,9 +178,9 @@ TEST(Scenario, FilesThatAreNoScenarioSayWhatTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
-        Scenario s;
+        Flight s;
         std::string error;
-        EXPECT_FALSE(Scenario_Load(c.Path, &s, &error));
+        EXPECT_FALSE(Flight_Load(c.Path, &s, &error));
         const std::string ending = c.Ending;
         EXPECT_TRUE(error.size() >= ending.size() && error.compare(error.size() - ending.size(), ending.size(), ending) == 0)
             << "actual: " << error;
