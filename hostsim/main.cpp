@@ -15,6 +15,7 @@
 
 #include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side_win32.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/host/sim.h"
 #include "hostsim/program/automation.h"
 #include "hostsim/program/files.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     if (PREVIEW && options.Headless)
         return Fail(2, "--headless is the stand-in host's (hostsim.exe); the preview flies in its window");
     if (help) {
-        std::fputs(OPTIONS_USAGE, stdout);
+        std::fputs(Options_Usage().c_str(), stdout);
         return 0;
     }
     const std::string folder = Files_ProgramFolder();
@@ -138,6 +139,8 @@ int main(int argc, char** argv)
     } else if (!Flight_Load(options.ScenarioPath, &flight, &error)) {
         return Fail(2, error);
     }
+    if (!Settings_Check(flight.Script, flight.Script.Source, &error))
+        return Fail(2, error);
     double seconds = 0.0;  // what a headless run flies
     std::string note;
     if (options.Headless &&
@@ -149,7 +152,7 @@ int main(int argc, char** argv)
     // for a preview that writes nothing.
     const bool writesSettings = !PREVIEW || options.WriteSettings;
     double passSeconds = 0.0;
-    for (const ScenarioSetting& s : Scenario_GivenSettings(flight.Script, options.Sets))
+    for (const ScenarioSetting& s : Settings_Given(flight.Script, options.Sets))
         if (s.Name == HOSTSIDE_SETTING_DURATION)
             passSeconds = static_cast<double>(writesSettings ? s.Value : Sim_ReadSetting(HOSTSIDE_SETTING_DURATION, s.Value));
     // Checked before anything is written: the frames' limit counts the passes the module is given.
@@ -179,7 +182,7 @@ int main(int argc, char** argv)
     // All six, the defaults for those neither the scenario nor the command line names: the
     // registry may hold what an earlier run left there. The preview leaves the registry to the
     // module, as the simulator does, unless told to write them.
-    if (writesSettings && !WriteSettings(Scenario_GivenSettings(flight.Script, options.Sets), &error))
+    if (writesSettings && !WriteSettings(Settings_Given(flight.Script, options.Sets), &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
                                                  : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);

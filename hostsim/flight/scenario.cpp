@@ -5,7 +5,7 @@
 //   ground ELEVATION                 metres
 //   span METRES                      wingspan of the drawn aircraft
 //   runway LAT LON HEADING LENGTH WIDTH
-//   setting NAME VALUE               one of the module's six settings, an integer
+//   setting NAME VALUE               a module setting, an integer
 //   leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]   each option at most once
 //
 // The legs together last at most MAX_SCENARIO_SECONDS. Words quoted in a message are shown
@@ -127,34 +127,15 @@ static bool ParseRunway(Reader& r, Scenario* s)
     return s->HasRunway;
 }
 
-bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
-                           std::string* error)
-{
-    bool known = false;
-    for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
-        known = known || name == candidate.Name;
-    if (!known) {
-        *error = "unknown setting \"" + Words_Shown(name) + "\" (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
-                 HOSTSIDE_SETTING_REL_ALTITUDE ", " HOSTSIDE_SETTING_MIN_DISTANCE ", "
-                 HOSTSIDE_SETTING_CAMERA_PLACEMENT " or " HOSTSIDE_SETTING_TRAVELLING ")";
-        return false;
-    }
-    setting->Name = name;
-    if (!Words_ParseInteger(value, &setting->Value)) {
-        *error = "value \"" + Words_Shown(value) + "\" of " + name + " is not a 32-bit integer";
-        return false;
-    }
-    return true;
-}
-
 static bool ParseSetting(const Line& line, Reader& r, Scenario* s)
 {
     if (!r.Count(3, "setting NAME VALUE"))
         return false;
-    ScenarioSetting setting;
-    std::string problem;
-    if (!Scenario_ParseSetting(line.Words[1], line.Words[2], &setting, &problem))
-        return r.Fail(problem);
+    // The name is the host's to know (hostsim/host/settings.h checks it); the value is a number.
+    ScenarioSetting setting = {line.Words[1], 0, line.Number};
+    if (!Words_ParseInteger(line.Words[2], &setting.Value))
+        return r.Fail("value \"" + Words_Shown(line.Words[2]) + "\" of " + Words_Shown(line.Words[1]) +
+                      " is not a 32-bit integer");
     s->Settings.push_back(setting);
     return true;
 }
@@ -237,6 +218,7 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
     *scenario = Scenario();
     scenario->SpanMetres = SCENERY_DEFAULT_SPAN_METRES;
     scenario->Name = source;
+    scenario->Source = source;
     if (text.empty()) {
         *error = source + ": the file is empty";
         return false;
@@ -290,30 +272,4 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
         return false;
     }
     return true;
-}
-
-long Scenario_Setting(const Scenario& scenario, const char* name)
-{
-    long value = 0;
-    for (const SettingName& setting : SCENARIO_SETTING_NAMES)
-        if (std::strcmp(setting.Name, name) == 0)
-            value = setting.Default;
-    for (const ScenarioSetting& setting : scenario.Settings)  // the last line for a name wins
-        if (setting.Name == name)
-            value = setting.Value;
-    return value;
-}
-
-std::vector<ScenarioSetting> Scenario_GivenSettings(const Scenario& scenario,
-                                                    const std::vector<ScenarioSetting>& overrides)
-{
-    std::vector<ScenarioSetting> given;
-    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
-        ScenarioSetting setting = {s.Name, Scenario_Setting(scenario, s.Name)};
-        for (const ScenarioSetting& set : overrides)  // the last for a name wins
-            if (set.Name == s.Name)
-                setting.Value = set.Value;
-        given.push_back(setting);
-    }
-    return given;
 }

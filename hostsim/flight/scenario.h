@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hostsim/flight/scenery.h"
-#include "hostsim/host/host_side.h"
 
 // One scripted stretch of flight. Speed is reached at the start of the leg; turn, climb and
 // pitch hold for the whole leg.
@@ -22,12 +21,14 @@ struct ScenarioLeg {
 
 // A module setting the host writes to the registry before loading the module.
 struct ScenarioSetting {
-    std::string Name;  // one of the module's six value names
+    std::string Name;  // as written; the host knows the module's six (hostsim/host/settings.h)
     long Value;
+    int Line = 0;      // of the scenario's line, 0 for one from the command line
 };
 
 struct Scenario : Scenery {
     std::string Name;          // for the output files; the file's name without folder and extension
+    std::string Source;        // the file's name as messages show it
     std::vector<ScenarioLeg> Legs;
     std::vector<ScenarioSetting> Settings;
 };
@@ -37,31 +38,5 @@ struct Scenario : Scenery {
 // text, "<source>: UTF-16 (...) text; ..." for an encoding it does not read); *scenario is
 // then unspecified. A leading UTF-8 byte order mark is skipped; lines end in LF or CR LF.
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
-
-// The module's six settings, as named in the registry, and their defaults. ORDER: the
-// module's own table of the same six.
-struct SettingName {
-    const char* Name;
-    long Default;
-};
-static const SettingName SCENARIO_SETTING_NAMES[HOSTSIDE_SETTING_COUNT] = {
-    {HOSTSIDE_SETTING_ACTIVE, 1}, {HOSTSIDE_SETTING_DURATION, 10}, {HOSTSIDE_SETTING_REL_ALTITUDE, 0},
-    {HOSTSIDE_SETTING_MIN_DISTANCE, 50}, {HOSTSIDE_SETTING_CAMERA_PLACEMENT, 0}, {HOSTSIDE_SETTING_TRAVELLING, 0},
-};
-
-// Reads "NAME VALUE" words of a setting (a scenario's line, or --set NAME=VALUE): NAME one of
-// the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
-bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
-                           std::string* error);
-
-// The value a scenario (or, failing that, the module's default) gives the named setting.
-long Scenario_Setting(const Scenario& scenario, const char* name);
-
-// What the module is given: all six settings, in the order of SCENARIO_SETTING_NAMES, each
-// the last of `overrides` that names it, else the scenario's, else the module's default. The
-// host writes every one of them before it loads the module, so that nothing left in the
-// registry by an earlier run decides this one.
-std::vector<ScenarioSetting> Scenario_GivenSettings(const Scenario& scenario,
-                                                    const std::vector<ScenarioSetting>& overrides);
 
 #endif

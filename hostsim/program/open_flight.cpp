@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hostsim/flight/flight.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/program/session.h"
 
 // What the Open dialog offers: pairs of a description and its patterns, the list ending in
@@ -55,7 +56,7 @@ bool OpenFlight_Load(HWND window, const char* path)
 {
     Flight flight;
     std::string error;
-    if (!Flight_Load(path, &flight, &error)) {
+    if (!Flight_Load(path, &flight, &error) || !Settings_Check(flight.Script, flight.Script.Source, &error)) {
         MessageBoxA(window, error.c_str(), "Cannot fly this file", MB_OK | MB_ICONWARNING);
         return false;
     }

@@ -9,9 +9,11 @@
 
 #include "hostsim/flight/words.h"
 #include "hostsim/host/host_side.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/pictures/frame.h"
 
-extern const char OPTIONS_USAGE[] =
+// The usage, the settings' names where SETTINGS stands.
+static const char USAGE[] =
     "Usage: hostsim [OPTIONS] [SCENARIO]\n"
     "\n"
     "Loads the modules of a modules folder (the built Tailwisp.dll by default) into a stand-in\n"
@@ -40,10 +42,7 @@ extern const char OPTIONS_USAGE[] =
     "  --out FOLDER         where --headless writes (default: out)\n"
     "  --modules FOLDER     folder of the modules to load (default: modules next to this program)\n"
     "  --set NAME=VALUE     write a module setting to the registry before loading, after those\n"
-    "                       of the scenario (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
-    HOSTSIDE_SETTING_REL_ALTITUDE ",\n"
-    "                       " HOSTSIDE_SETTING_MIN_DISTANCE ", " HOSTSIDE_SETTING_CAMERA_PLACEMENT ", "
-    HOSTSIDE_SETTING_TRAVELLING ")\n"
+    "                       of the scenario; NAME is one of SETTINGS\n"
     "  --write-settings     TailwispPreview: write the scenario's settings and those of --set\n"
     "                       as the stand-in host always does; without it the preview writes\n"
     "                       none and the module flies with the registry's\n"
@@ -67,8 +66,34 @@ extern const char OPTIONS_USAGE[] =
     "                       around the window (menus and dialogs included) as a PPM file\n"
     "  --help               this text\n";
 
+static const char SETTINGS_MARK[] = "SETTINGS";
+static const size_t USAGE_INDENT = 23;   // columns of an option's text
+static const size_t USAGE_WIDTH = 92;    // the longest line, columns
+
+std::string Options_Usage(void)
+{
+    std::string usage = USAGE;
+    const size_t mark = usage.find(SETTINGS_MARK);
+    // The names, wrapped under the option's text.
+    std::string names;
+    size_t column = mark - usage.rfind('\n', mark) - 1;
+    for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i) {
+        const std::string word = std::string(HOSTSIDE_SETTINGS[i].Name) + (i + 2 < HOSTSIDE_SETTING_COUNT ? "," : i + 1 < HOSTSIDE_SETTING_COUNT ? " or" : "");
+        if (i > 0 && column + 1 + word.size() > USAGE_WIDTH) {
+            names += "\n" + std::string(USAGE_INDENT, ' ');
+            column = USAGE_INDENT;
+        } else if (i > 0) {
+            names += " ";
+            ++column;
+        }
+        names += word;
+        column += word.size();
+    }
+    return usage.replace(mark, sizeof SETTINGS_MARK - 1, names);
+}
+
 namespace {
-// The options that take seconds, and the range each accepts (stated in OPTIONS_USAGE too).
+// The options that take seconds, and the range each accepts (stated in the usage too).
 struct SecondsOption {
     const char* Name;
     double Options::*Field;
@@ -132,7 +157,7 @@ static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::str
         *error = "expected NAME=VALUE";
         return false;
     }
-    return Scenario_ParseSetting(text.substr(0, equals), text.substr(equals + 1), setting, error);
+    return Settings_Parse(text.substr(0, equals), text.substr(equals + 1), setting, error);
 }
 
 // The options of an interactive run, which a headless one would ignore.

@@ -8,7 +8,7 @@
 #include "hostsim/flight/scenario.h"
 
 // What --help prints.
-extern const char OPTIONS_USAGE[];
+std::string Options_Usage(void);
 
 // Empty paths mean the defaults next to the program. Seconds are simulated for --headless
 // and real otherwise.
@@ -43,7 +43,7 @@ bool Options_RunSeconds(const Options& options, double flightSeconds, bool recor
                         std::string* note, std::string* problem);
 
 // The most frames a headless run writes: each is a PPM file of FRAME_WIDTH x FRAME_HEIGHT pixels,
-// 0.74 MB, so 742 MB of frames in all. OPTIONS_USAGE states it too.
+// 0.74 MB, so 742 MB of frames in all. The usage states it too.
 static const long OPTIONS_MOST_FRAMES = 1000;  // frames
 
 // The most frames a headless run of `seconds` (simulated) would write with these options, at

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/host/settings.h"
 
 // The console's digest of a long table: its first and last rows.
 static const size_t DIGEST_HEAD_ROWS = 10;
@@ -65,42 +66,14 @@ std::string Summary_Digest(const std::vector<PassSummary>& passes, const std::st
     return text + line;
 }
 
-// One setting as the line shows it, from its value; ORDER: SCENARIO_SETTING_NAMES.
-static std::string SettingText(size_t index, long value)
-{
-    char text[64];
-    switch (index) {
-    case 0:  // FlyByActive
-        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
-        break;
-    case 1:  // FlyByDuration
-        std::snprintf(text, sizeof text, "%ld s", value);
-        break;
-    case 2:  // FlyByRelAltitude
-        std::snprintf(text, sizeof text, "%ld ft (%+.1f m)", value, static_cast<double>(value) * METRES_PER_FOOT);
-        break;
-    case 3:  // FlyByMinDistance
-        std::snprintf(text, sizeof text, "%ld m", value);
-        break;
-    case 4:  // FlyByCameraPlacement
-        std::snprintf(text, sizeof text, "%ld (%s)", value,
-                      value == 0 ? "right" : value == 1 ? "left" : value == 2 ? "random" : "not 0, 1 or 2: on the track");
-        break;
-    default:  // FlyByTravelling
-        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
-        break;
-    }
-    return text;
-}
-
 std::string Summary_SettingsLine(const Flight& flight, const std::vector<ScenarioSetting>& overrides)
 {
     static const size_t PREFIX = std::strlen("FlyBy");  // the names are shown without it
     std::string line = flight.Name + ":";
-    const std::vector<ScenarioSetting> given = Scenario_GivenSettings(flight.Script, overrides);
+    const std::vector<ScenarioSetting> given = Settings_Given(flight.Script, overrides);
     for (size_t index = 0; index < given.size(); ++index)
         line += std::string(index == 0 ? " " : ", ") + given[index].Name.substr(PREFIX) + " " +
-                SettingText(index, given[index].Value);
+                Settings_Shown(HOSTSIDE_SETTINGS[index], given[index].Value);
     return line;
 }
 

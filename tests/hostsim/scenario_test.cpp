@@ -9,6 +9,7 @@
 #include "hostsim/flight/scenario.h"
 #include "hostsim/flight/scripted.h"
 #include "hostsim/flight/words.h"
+#include "hostsim/host/settings.h"
 
 static const char* const SHIPPED[] = {"circuit", "straight", "climb-descent", "antimeridian", "pole"};
 
@@ -51,8 +52,8 @@ TEST(Scenario, ReadsEveryKeyword)
     EXPECT_DOUBLE_EQ(5, s.Legs[1].PitchDegrees);
     EXPECT_NEAR(0.0, s.Legs[0].PitchDegrees, 1e-12);
     EXPECT_DOUBLE_EQ(170.0, Scripted_Seconds(s) + 100.0);
-    EXPECT_EQ(14, Scenario_Setting(s, "FlyByDuration")) << "the last line for a setting wins";
-    EXPECT_EQ(50, Scenario_Setting(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
+    EXPECT_EQ(14, Settings_Of(s, "FlyByDuration")) << "the last line for a setting wins";
+    EXPECT_EQ(50, Settings_Of(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
 }
 
 // An editor's UTF-8 byte order mark is no keyword, and a number may take any decimal form.
@@ -70,7 +71,7 @@ TEST(Scenario, ReadsAByteOrderMarkAndEveryDecimalForm)
     EXPECT_DOUBLE_EQ(10.0, s.Legs[0].Seconds);
     EXPECT_DOUBLE_EQ(95.0, s.Legs[0].SpeedKnots);
     EXPECT_DOUBLE_EQ(-0.5, s.Legs[0].TurnDegrees);
-    EXPECT_EQ(7, Scenario_Setting(s, "FlyByDuration"));
+    EXPECT_EQ(7, Settings_Of(s, "FlyByDuration"));
 }
 
 TEST(Scenario, ClimbWithoutPitchFliesTheClimbAngle)
@@ -123,7 +124,7 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         // Unprintable bytes are escaped and the quote is closed.
         {"MZ\x90\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x03\\x1b[2J\" (start"},
         {"start 1 2 3 4\nleg \x1b]0;x\x07 speed 90\n", "f.txt:2: duration \"\\x1b]0;x\\x07\" is not a number"},
-        {"start 1 2 3 4\nsetting FlyBy\xff 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
+        {"start 1 2 3 4\nsetting FlyBy\xff 1\nleg 1 speed 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
         {"start 1 2 3 4\nleg 1 speed 1 t\\rn 1\n", "f.txt:2: unknown leg option \"t\\x5crn\""},
         {"abcdefghijklmnopqrstuvwxyz\n", "f.txt:1: unknown keyword \"abcdefghijklmnopqrstuvwx...\" (start"},
         {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
@@ -146,7 +147,8 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         SCOPED_TRACE(testing::Message() << "text: " << Words_Shown(c.Text));
         Scenario s;
         std::string error;
-        EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error));
+        // The names of settings are checked by the host, against the module's six.
+        EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error) && Settings_Check(s, "f.txt", &error));
         EXPECT_EQ(0u, error.rfind(c.Message, 0)) << "expected: " << c.Message << "\nactual:   " << error;
     }
 }
