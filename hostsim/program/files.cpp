@@ -211,3 +211,16 @@ bool Files_MoveFrames(FilesWritten* outputs, const std::string& frames, int digi
     RemoveDirectoryA(Files_Partial(frames).c_str());
     return true;
 }
+
+bool Files_ClearRun(const std::vector<std::string>& paths, const std::string& frames)
+{
+    bool cleared = true;
+    for (const std::string& path : paths)
+        cleared = Files_Clear(path) && Files_Clear(Files_Partial(path)) && cleared;
+    cleared = Files_ClearFrames(frames) && Files_ClearFrames(Files_Partial(frames)) && cleared;
+    if (!cleared)
+        return false;
+    RemoveDirectoryA(Files_Partial(frames).c_str());
+    RemoveDirectoryA(frames.c_str());  // when empty: a run without frames leaves no folder of them
+    return true;
+}

@@ -42,6 +42,12 @@ bool Files_Clear(const std::string& path);
 // Files_Clear does.
 bool Files_ClearFrames(const std::string& folder);
 
+// What an earlier run into the same folder left, finished or not: the files at `paths`, their
+// temporary names, and the frames' folder `frames` (its temporary one too), the folders
+// removed when empty. Afterwards every file of these names is the new run's. False, with a
+// line on stderr for each, when one cannot be removed.
+bool Files_ClearRun(const std::vector<std::string>& paths, const std::string& frames);
+
 // What the run has written so far; a file that could not be written is named on stderr once
 // and fails the run.
 struct FilesWritten {

@@ -175,16 +175,8 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         Files_Print(stderr, "hostsim: cannot create %s: %s\n", options.OutFolder.c_str(), reason.c_str());
         return 1;
     }
-    // What an earlier run into the same folder left, finished or not, goes first: afterwards
-    // every file of this name is this run's.
-    bool cleared = true;
-    for (const std::string& path : {base + ".csv", base + ".svg", base + "-summary.txt"})
-        cleared = Files_Clear(path) && Files_Clear(Files_Partial(path)) && cleared;
-    cleared = Files_ClearFrames(frames) && Files_ClearFrames(Files_Partial(frames)) && cleared;
-    if (!cleared)
+    if (!Files_ClearRun({base + ".csv", base + ".svg", base + "-summary.txt"}, frames))
         return 1;
-    RemoveDirectoryA(Files_Partial(frames).c_str());
-    RemoveDirectoryA(frames.c_str());  // when empty: a run without frames leaves no folder of them
     if (wantFrames && !Files_MakeFolder(Files_Partial(frames), &reason)) {
         Files_Print(stderr, "hostsim: cannot create %s: %s\n", Files_Partial(frames).c_str(), reason.c_str());
         return 1;
