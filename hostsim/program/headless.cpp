@@ -267,7 +267,9 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     // The summary last: a folder with it holds a whole run.
     if (!outputs.Failed) {
         errno = 0;
-        Files_Record(&outputs, WriteSummary(Files_Partial(base + "-summary.txt"), heading, passes), base + "-summary.txt");
+        // A pass a tick is said above the table as on the console: its rows are one a tick.
+        const std::string above = Session.Starts.EveryTick ? heading + count + "\n" : heading;
+        Files_Record(&outputs, WriteSummary(Files_Partial(base + "-summary.txt"), above, passes), base + "-summary.txt");
     }
 
     if (!outputs.Written.empty()) {

@@ -481,6 +481,7 @@ TEST(HostRunPasses, APassEveryTickIsCountedAsTheModuleMadeThem)
         EXPECT_EQ(200u, Passes_Find(rows).size());
         EXPECT_NE(std::string::npos, ReadFile(log).find("variable lookups, a new pass every tick: 200 viewpoints"))
             << ReadFile(log);
+        EXPECT_EQ("a new pass every tick: 200 viewpoints", LineStarting(ReadFile(out + "/straight-summary.txt"), "a new pass"));
     }
 }
 
