@@ -14,8 +14,8 @@
 
 #include "bench/native_rounds.h"
 #include "bench/spread.h"
-#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
 
 static const double TICK_SECONDS = 0.055;       // the host's tick
 static const double PLAN_STEP_SECONDS = 1.0;    // the map's sampling of the planned track
@@ -72,9 +72,9 @@ static Scenario Parse(const std::string& text)
 
 static double WalkTrack(const Scenario& scenario)
 {
-    FlightState flight = Flight_Start(scenario);
-    while (!Flight_Finished(flight, scenario))
-        Flight_Advance(&flight, scenario, PLAN_STEP_SECONDS);
+    FlightState flight = Scripted_Start(scenario);
+    while (!Scripted_Finished(flight, scenario))
+        Scripted_Advance(&flight, scenario, PLAN_STEP_SECONDS);
     return flight.Latitude;
 }
 
@@ -98,9 +98,9 @@ static void RunParseWalkFly(long calls, const void* context)
     for (long i = 0; i < calls; ++i) {
         const Scenario scenario = Parse(static_cast<const ScenarioCase*>(context)->Text);
         benchmark::DoNotOptimize(WalkTrack(scenario));
-        FlightState flight = Flight_Start(scenario);
+        FlightState flight = Scripted_Start(scenario);
         while (flight.Seconds < FLOWN_SECONDS)
-            Flight_Advance(&flight, scenario, TICK_SECONDS);
+            Scripted_Advance(&flight, scenario, TICK_SECONDS);
         benchmark::DoNotOptimize(flight.Latitude);
     }
 }

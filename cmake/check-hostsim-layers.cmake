@@ -1,27 +1,15 @@
 # Fails when a file of one of hostsim's folders includes a header of a folder above it: each
 # folder of LAYERS (lowest first) builds only on itself and the folders listed before it, so
-# that, say, a picture never reaches up into the program for what it draws. The headers of
-# ANYWHERE (the host side's interface alone) may be included from every folder, and so must
-# include no header of hostsim themselves.
-# Run with -DHOSTSIM_DIR= -DLAYERS=a,b,... -DANYWHERE=folder/file.h,...
+# that, say, a picture never reaches up into the program for what it draws. No header is
+# excepted.
+# Run with -DHOSTSIM_DIR= -DLAYERS=a,b,...
 string(REPLACE "," ";" layers "${LAYERS}")
-string(REPLACE "," ";" anywhere "${ANYWHERE}")
 list(LENGTH layers count)
 if(count LESS 2)
   message(FATAL_ERROR "LAYERS names ${count} folder(s); it lists hostsim's folders, lowest first")
 endif()
 
 set(faults "")
-foreach(leaf IN LISTS anywhere)
-  if(NOT EXISTS "${HOSTSIM_DIR}/${leaf}")
-    message(FATAL_ERROR "no ${HOSTSIM_DIR}/${leaf}")
-  endif()
-  file(STRINGS "${HOSTSIM_DIR}/${leaf}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"hostsim/")
-  foreach(line IN LISTS includes)
-    string(APPEND faults "  ${leaf}, included from every folder, includes hostsim: ${line}\n")
-  endforeach()
-endforeach()
-
 set(files 0)
 set(index 0)
 foreach(layer IN LISTS layers)
@@ -36,10 +24,7 @@ foreach(layer IN LISTS layers)
       string(REGEX REPLACE "^[^\"]*\"hostsim/([^\"]*)\".*$" "\\1" included "${line}")
       string(REGEX MATCH "^[^/]*" folder "${included}")
       list(FIND layers "${folder}" at)
-      list(FIND anywhere "${included}" leaf)
-      if(leaf GREATER -1)
-        continue()
-      elseif(at GREATER index)
+      if(at GREATER index)
         file(RELATIVE_PATH name "${HOSTSIM_DIR}" "${source}")
         string(APPEND faults "  ${name} (${layer}) includes hostsim/${included} (${folder}, above it)\n")
       elseif(at EQUAL -1)

@@ -16,9 +16,9 @@ static const struct {
     int Control;
     int32_t Placement;
 } PLACEMENTS[] = {
-    {IDC_ALWAYS_RIGHT, 0},
-    {IDC_ALWAYS_LEFT, 1},
-    {IDC_RANDOM, 2},
+    {IDC_ALWAYS_RIGHT, FLYBY_PLACEMENT_RIGHT},
+    {IDC_ALWAYS_LEFT, FLYBY_PLACEMENT_LEFT},
+    {IDC_RANDOM, FLYBY_PLACEMENT_RANDOM},
 };
 
 static void ShowNumber(HWND dialog, int control, int32_t value)
@@ -36,12 +36,13 @@ static int32_t ReadNumber(HWND dialog, int control)
     return Conversion_TextToNumber(text);
 }
 
-INT_PTR ConfigDialog_OnInit(HWND dialog)
+// Fills the controls from the live settings; TRUE lets the focus go to the first field.
+static INT_PTR ConfigDialog_OnInit(HWND dialog)
 {
     ShowNumber(dialog, IDC_DURATION, Settings.FlyByDuration);
     ShowNumber(dialog, IDC_REL_ALTITUDE, Settings.FlyByRelAltitude);
     ShowNumber(dialog, IDC_MIN_DISTANCE, Settings.FlyByMinDistance);
-    // A placement outside 0..2 checks none of them.
+    // A placement other than the three checks none of them.
     for (const auto& radio : PLACEMENTS) {
         const bool shown = Settings.FlyByCameraPlacement == radio.Placement;
         CheckDlgButton(dialog, radio.Control, shown ? BST_CHECKED : BST_UNCHECKED);
@@ -58,7 +59,7 @@ static void StoreSettings(HWND dialog)
     Settings.FlyByDuration = ReadNumber(dialog, IDC_DURATION);
     Settings.FlyByRelAltitude = ReadNumber(dialog, IDC_REL_ALTITUDE);
     Settings.FlyByMinDistance = Conversion_Absolute(ReadNumber(dialog, IDC_MIN_DISTANCE));
-    // With none checked the placement keeps its value, also one outside 0..2.
+    // With none checked the placement keeps its value, also one other than the three.
     for (const auto& radio : PLACEMENTS) {
         if (IsDlgButtonChecked(dialog, radio.Control) == BST_CHECKED)
             Settings.FlyByCameraPlacement = radio.Placement;
@@ -66,7 +67,8 @@ static void StoreSettings(HWND dialog)
     Settings.FlyByTravelling = static_cast<int32_t>(IsDlgButtonChecked(dialog, IDC_TRAVELLING));
 }
 
-INT_PTR ConfigDialog_OnCommand(HWND dialog, WPARAM wParam)
+// OK stores the five settings and ends the dialog with IDOK; Cancel ends it with 0.
+static INT_PTR ConfigDialog_OnCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
@@ -80,7 +82,9 @@ INT_PTR ConfigDialog_OnCommand(HWND dialog, WPARAM wParam)
     return TRUE;
 }
 
-INT_PTR CALLBACK ConfigDialog_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+// The dialog manager's: WM_INITDIALOG and WM_COMMAND are handled (TRUE), everything else is
+// left to it (FALSE).
+static INT_PTR CALLBACK ConfigDialog_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:
@@ -98,8 +102,9 @@ INT_PTR ConfigDialog_Open(HWND owner)
 
 // ---- About box --------------------------------------------------------------------------
 
-// Esc and the close button send IDCANCEL, which is ignored: only "Close" or Enter end it.
-INT_PTR CALLBACK AboutDialog_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+// The dialog manager's. Esc and the close button send IDCANCEL, which is ignored: only "Close"
+// or Enter end it.
+static INT_PTR CALLBACK AboutDialog_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:

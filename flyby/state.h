@@ -14,11 +14,15 @@ struct FlyBySettings {
     int32_t FlyByDuration;         // seconds: time between passes, time scale of the lead distance
     int32_t FlyByRelAltitude;      // feet, added to the viewpoint's altitude at a pass start
     int32_t FlyByMinDistance;      // metres: floor of the lead distance, reach of travelling
-    int32_t FlyByCameraPlacement;  // 0 right, 1 left, 2 random per pass, other: keep the side
+    int32_t FlyByCameraPlacement;  // FLYBY_PLACEMENT_*; any other value keeps the side
     int32_t FlyByTravelling;       // 0 off, any other value on
 };
 
-static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, 0, 0};
+// The sides of the track FlyByCameraPlacement asks for: always right, always left, or drawn at
+// random for each pass.
+enum { FLYBY_PLACEMENT_RIGHT = 0, FLYBY_PLACEMENT_LEFT = 1, FLYBY_PLACEMENT_RANDOM = 2 };
+
+static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, FLYBY_PLACEMENT_RIGHT, 0};
 
 // Run-time state of the fly-by; zero at load, never saved.
 struct FlyByState {

@@ -31,8 +31,6 @@ static const float MAX_TICK_SECONDS = 1.0f;  // a longer pause counts as one sec
 // Draws of 0..16384 put the viewpoint left, 16385..32767 right.
 static const int RANDOM_LEFT_MAX = 16384;
 
-enum { PLACEMENT_RIGHT = 0, PLACEMENT_LEFT = 1, PLACEMENT_RANDOM = 2 };
-
 // Asks the host for all six variables. False when the host has not delivered its panel
 // services: calling through a null table would take the host down.
 static bool LookUpVariables(void)
@@ -64,13 +62,13 @@ static void ConvertSample(void)
 static void ChooseSide(void)
 {
     switch (Settings.FlyByCameraPlacement) {
-    case PLACEMENT_RIGHT:
+    case FLYBY_PLACEMENT_RIGHT:
         FlyBy.PassSide = +1;
         break;
-    case PLACEMENT_LEFT:
+    case FLYBY_PLACEMENT_LEFT:
         FlyBy.PassSide = -1;
         break;
-    case PLACEMENT_RANDOM:
+    case FLYBY_PLACEMENT_RANDOM:
         FlyBy.PassSide = Platform_Random() <= RANDOM_LEFT_MAX ? -1 : +1;
         break;
     default:  // any other value keeps the previous pass's side
@@ -118,6 +116,11 @@ static void CountDown(void)
 // The clock and the host's lookups are the system's and the host's code: they run in the
 // caller's x87 environment. The module's own arithmetic between and after them runs in its own
 // (flyby/fpu.h), and the caller's environment is back before each of those calls and on return.
+// Two system calls are the exception and run in the module's environment: `rand` (the side of
+// a random pass) and `VirtualQuery` (the check before the viewpoint is written), called from
+// inside the pass's arithmetic. Both are integer code that neither computes on the x87 unit nor
+// changes its state, so handing them the caller's environment would cost two switches a pass
+// and change nothing.
 void FlyBy_Tick(void)
 {
     const uint32_t now = Platform_Milliseconds();

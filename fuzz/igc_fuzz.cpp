@@ -8,7 +8,6 @@
 #include "fuzz/fuzz_support.h"
 #include "hostsim/flight/flight.h"
 #include "hostsim/flight/igc.h"
-#include "hostsim/flight/recorded.h"
 
 static const char SOURCE[] = "fuzzed.igc";
 
@@ -30,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(std::isfinite(fix.PressureAltitude) && std::isfinite(fix.GnssAltitude));
         previous = fix.Seconds;
     }
-    const Scenario scenario = Recorded_Scenario(track, "fuzzed");
-    FlightState state = Flight_Start(scenario);
-    const double seconds = Scenario_Seconds(scenario);
+    const Flight flight = Flight_OfLog(track, "fuzzed");
+    FlightState state = Flight_Start(flight);
+    const double seconds = Flight_Seconds(flight);
     for (int step = 0; step < 2000 && state.Seconds <= seconds + 1.0; ++step) {
-        Flight_Advance(&state, scenario, step < 1000 ? 0.055 : std::fmax(0.055, seconds / 1000.0));
+        Flight_Advance(&state, flight, step < 1000 ? 0.055 : std::fmax(0.055, seconds / 1000.0));
         FUZZ_REQUIRE(std::isfinite(state.Latitude) && std::isfinite(state.Longitude) && std::isfinite(state.Altitude));
         FUZZ_REQUIRE(std::isfinite(state.Heading) && state.Heading >= 0.0 && state.Heading < 360.0);
         FUZZ_REQUIRE(std::isfinite(state.Pitch) && std::isfinite(state.Bank) && std::isfinite(state.SpeedKnots));

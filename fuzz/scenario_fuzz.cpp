@@ -7,6 +7,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
+#include "hostsim/host/settings.h"
 
 static const char SOURCE[] = "fuzzed.txt";
 
@@ -29,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(leg.SpeedKnots >= 0.0 && leg.SpeedKnots <= 1000.0);
         FUZZ_REQUIRE(std::isfinite(leg.TurnDegrees) && std::isfinite(leg.ClimbMetres) && std::isfinite(leg.PitchDegrees));
     }
-    FUZZ_REQUIRE(std::isfinite(Scenario_Seconds(scenario)));
-    for (const ScenarioSetting& setting : scenario.Settings) {
-        FUZZ_REQUIRE(setting.Value >= -2147483647L - 1 && setting.Value <= 2147483647L);
-        bool known = false;
-        for (const SettingName& name : SCENARIO_SETTING_NAMES)
-            known = known || setting.Name == name.Name;
-        FUZZ_REQUIRE(known);
+    FUZZ_REQUIRE(std::isfinite(Scripted_Seconds(scenario)));
+    for (const ScenarioSetting& setting : scenario.Settings)
+        FUZZ_REQUIRE(setting.Value >= -2147483647L - 1 && setting.Value <= 2147483647L && setting.Line > 0);
+    // The host's check of the names: all six known, or a refusal with the file and line.
+    if (!Settings_Check(scenario, SOURCE, &error)) {
+        FUZZ_REQUIRE(error.compare(0, sizeof SOURCE, std::string(SOURCE) + ":") == 0);
+    } else {
+        for (const ScenarioSetting& setting : scenario.Settings)
+            FUZZ_REQUIRE(Settings_Find(setting.Name) != nullptr);
     }
     return 0;
 }

@@ -1,4 +1,3 @@
-// hostsim: the stand-in simulator's start-up.
 // hostsim: a stand-in for the simulator that loads Tailwisp.dll (or any module of the same
 // interface) and flies a scripted aircraft for it, interactively in a window or headless in
 // simulated time. This file: start-up, the window before the modules, which look it up as
@@ -14,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side_win32.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/host/sim.h"
 #include "hostsim/program/automation.h"
 #include "hostsim/program/files.h"
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     if (PREVIEW && options.Headless)
         return Fail(2, "--headless is the stand-in host's (hostsim.exe); the preview flies in its window");
     if (help) {
-        std::fputs(OPTIONS_USAGE, stdout);
+        std::fputs(Options_Usage().c_str(), stdout);
         return 0;
     }
     const std::string folder = Files_ProgramFolder();
@@ -128,26 +128,37 @@ int main(int argc, char** argv)
     if (options.ModulesFolder.empty())
         options.ModulesFolder = folder + "modules";
 
-    Scenario scenario;
+    Flight flight;
     std::string error;
-    if (builtInCircuit ? !Scenario_Parse(PREVIEW_CIRCUIT, "circuit.txt", &scenario, &error)
-                       : !Scenario_Load(options.ScenarioPath, &scenario, &error))
+    if (builtInCircuit) {
+        Scenario circuit;
+        if (!Scenario_Parse(PREVIEW_CIRCUIT, "circuit.txt", &circuit, &error))
+            return Fail(2, error);
+        circuit.Name = "circuit";
+        flight = Flight_OfScenario(circuit);
+    } else if (!Flight_Load(options.ScenarioPath, &flight, &error)) {
         return Fail(2, error);
-    if (builtInCircuit)
-        scenario.Name = "circuit";
-    double seconds = 0.0;  // what a headless run flies
-    if (options.Headless && !Options_RunSeconds(options, Scenario_Seconds(scenario), &seconds, &problem))
-        return Fail(2, problem);
-    if (options.Headless) {
-        // Checked before anything is written: the frames' limit counts the passes the module is given.
-        double passSeconds = 0.0;
-        for (const ScenarioSetting& s : Scenario_GivenSettings(scenario, options.Sets))
-            if (s.Name == "FlyByDuration")
-                passSeconds = static_cast<double>(s.Value);
-        if (!Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
-            return Fail(2, problem);
     }
-    Session_Start(scenario);
+    if (!Settings_Check(flight.Script, flight.Script.Source, &error))
+        return Fail(2, error);
+    double seconds = 0.0;  // what a headless run flies
+    std::string note;
+    if (options.Headless &&
+        !Options_RunSeconds(options, Flight_Seconds(flight), flight.Kind == FLIGHT_RECORDED, &seconds, &note, &problem))
+        return Fail(2, problem);
+    if (!note.empty())
+        Files_Print(stderr, "%s: %s\n", PROGRAM_NAME, note.c_str());
+    // The pass duration the module is given: what the host writes, or what the registry holds
+    // for a preview that writes nothing.
+    const bool writesSettings = !PREVIEW || options.WriteSettings;
+    double passSeconds = 0.0;
+    for (const ScenarioSetting& s : Settings_Given(flight.Script, options.Sets))
+        if (s.Name == HOSTSIDE_SETTING_DURATION)
+            passSeconds = static_cast<double>(writesSettings ? s.Value : Sim_ReadSetting(HOSTSIDE_SETTING_DURATION, s.Value));
+    // Checked before anything is written: the frames' limit counts the passes the module is given.
+    if (options.Headless && !Options_CheckFrames(options, seconds, SESSION_TICK_SECONDS, passSeconds, &problem))
+        return Fail(2, problem);
+    Session_Start(flight, passSeconds);
 
     if (!HostSideWin32_CommitViewpoint()) {
         char text[80];
@@ -165,13 +176,13 @@ int main(int argc, char** argv)
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
-    HWND window = Window_Create(WINDOW_NAME, scenario.Name);
+    HWND window = Window_Create(WINDOW_NAME, flight.Name);
     if (window == nullptr)
         return Fail(1, "cannot create the main window (error " + std::to_string(GetLastError()) + ")");
     // All six, the defaults for those neither the scenario nor the command line names: the
     // registry may hold what an earlier run left there. The preview leaves the registry to the
     // module, as the simulator does, unless told to write them.
-    if ((!PREVIEW || options.WriteSettings) && !WriteSettings(Scenario_GivenSettings(scenario, options.Sets), &error))
+    if (writesSettings && !WriteSettings(Settings_Given(flight.Script, options.Sets), &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
                                                  : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);

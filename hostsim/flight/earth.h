@@ -1,4 +1,3 @@
-// The stand-in host's earth: a sphere.
 // The stand-in host's earth: a sphere on which the aircraft flies great circles, and the
 // offsets in metres east and north between two positions given in degrees.
 #ifndef TAILWISP_HOSTSIM_EARTH_H

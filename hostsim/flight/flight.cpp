@@ -1,95 +1,124 @@
-// The flight model: an aircraft flown along the legs of a scenario.
-// The flight model: constant speed, rate of turn and vertical speed per leg, along great
-// circles of the host's sphere.
+// The flight flown, scripted or recorded: one face over the two models.
 #include "hostsim/flight/flight.h"
 
-#include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
-#include "hostsim/flight/earth.h"
-#include "hostsim/flight/recorded.h"
-
-static const double GRAVITY = 9.80665;  // metres per second squared, for the bank of a turn
-
-double Flight_Bank(double metresPerSecond, double turnDegrees)
+Flight Flight_OfScenario(const Scenario& scenario)
 {
-    // A coordinated turn: tan(bank) = speed * rate of turn / g.
-    return std::atan(metresPerSecond * turnDegrees * HOSTSIM_RADIANS_PER_DEGREE / GRAVITY) / HOSTSIM_RADIANS_PER_DEGREE;
+    Flight flight;
+    static_cast<Scenery&>(flight) = scenario;
+    flight.Name = scenario.Name;
+    flight.Kind = FLIGHT_SCRIPTED;
+    flight.Script = scenario;
+    return flight;
 }
 
-static void EnterLeg(FlightState* state, const ScenarioLeg& leg)
+Flight Flight_OfLog(const IgcTrack& log, const std::string& name)
 {
-    state->SpeedKnots = leg.SpeedKnots;
-    state->Pitch = leg.PitchDegrees;
-    state->Bank = Flight_Bank(leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT, leg.TurnDegrees);
+    Flight flight;
+    flight.Name = name;
+    flight.Kind = FLIGHT_RECORDED;
+    flight.Recording = Recorded_Flight(log);
+    static_cast<Scenery&>(flight) = Recorded_Scenery(flight.Recording);
+    flight.Script.Name = name;
+    return flight;
 }
 
-FlightState Flight_Start(const Scenario& scenario)
+static std::string BaseName(const std::string& path)
 {
-    if (Scenario_Recorded(scenario))
-        return Recorded_Start(scenario);
-    FlightState state = {};
-    state.Latitude = scenario.StartLatitude;
-    state.Longitude = Earth_WrapLongitude(scenario.StartLongitude);
-    state.Altitude = scenario.StartAltitude;
-    state.Heading = std::fmod(scenario.StartHeading + 360.0, 360.0);
-    if (!scenario.Legs.empty())
-        EnterLeg(&state, scenario.Legs[0]);
-    return state;
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
 }
 
-// Flies `seconds` on one leg without crossing its end: along the great circle of the heading
-// half-way through the step's turn, the other half of the turn added at its end, which keeps a
-// circle closed over many steps. The great circle brings its own change of heading, the
-// meridians' convergence, and its turn of 180 degrees over a pole.
-static void Fly(FlightState* state, const ScenarioLeg& leg, double seconds)
+// A recorder's file: the name ends in ".igc", as recorders and their programs write it, in
+// either case.
+static bool IsRecording(const std::string& path)
 {
-    const double metresPerSecond = leg.SpeedKnots * METRES_PER_SECOND_PER_KNOT;
-    const double halfTurn = leg.TurnDegrees * seconds * 0.5;
-    const double horizontal = std::sqrt(std::fmax(0.0, metresPerSecond * metresPerSecond - leg.ClimbMetres * leg.ClimbMetres));
-    const EarthPosition to = Earth_Travel(state->Latitude, state->Longitude, state->Heading + halfTurn, horizontal * seconds);
-    state->Latitude = to.Latitude;
-    state->Longitude = to.Longitude;
-    state->Altitude += leg.ClimbMetres * seconds;
-    state->Heading = std::fmod(std::fmod(to.Heading + halfTurn, 360.0) + 360.0, 360.0);
-    state->Seconds += seconds;
-}
-
-void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds)
-{
-    if (Scenario_Recorded(scenario)) {
-        Recorded_Advance(state, scenario, seconds);
-        return;
+    static const char EXTENSION[] = ".igc";
+    const size_t length = sizeof EXTENSION - 1;
+    if (path.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = path[path.size() - length + i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != EXTENSION[i])
+            return false;
     }
-    const int legs = static_cast<int>(scenario.Legs.size());
-    if (legs == 0)
-        return;
-    while (seconds > 0.0) {
-        const int current = state->Leg < legs ? state->Leg : legs - 1;
-        const ScenarioLeg& leg = scenario.Legs[static_cast<size_t>(current)];
-        double step = seconds;
-        if (state->Leg < legs) {
-            // The leg's start is carried along, not summed again: a step costs the same on
-            // the millionth leg as on the first.
-            const double left = state->LegStartSeconds + leg.Seconds - state->Seconds;
-            if (left <= step) {
-                step = left > 0.0 ? left : 0.0;
-                Fly(state, leg, step);
-                state->LegStartSeconds += leg.Seconds;
-                ++state->Leg;
-                if (state->Leg < legs)
-                    EnterLeg(state, scenario.Legs[static_cast<size_t>(state->Leg)]);
-                seconds -= step;
-                continue;
-            }
+    return true;
+}
+
+bool Flight_Load(const std::string& path, Flight* flight, std::string* error)
+{
+    // What the path names, told apart before opening: a folder opens on some systems and
+    // fails with "permission denied" on others.
+    struct stat about;
+    if (stat(path.c_str(), &about) != 0) {
+        *error = path + (errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
+        return false;
+    }
+    if ((about.st_mode & S_IFMT) == S_IFDIR) {
+        *error = path + ": a folder, not a flight file";
+        return false;
+    }
+    if (about.st_size == 0) {
+        *error = path + ": the file is empty";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    const size_t slash = path.find_last_of("/\\");
+    const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (IsRecording(path)) {
+        IgcTrack log;
+        if (!Igc_Parse(text.str(), shown, &log, error))
+            return false;
+        if (log.Fixes.size() < 2) {  // the others at its time, if any, are left out as repeated
+            *error = shown + ":" + std::to_string(log.Fixes.front().Line) +
+                     ": the only fix at its time: a recorded flight needs two to fly from one to the other";
+            return false;
         }
-        Fly(state, leg, step);
-        seconds = 0.0;
+        *flight = Flight_OfLog(log, BaseName(path));
+        return true;
     }
+    Scenario scenario;
+    if (!Scenario_Parse(text.str(), shown, &scenario, error))
+        return false;
+    scenario.Name = BaseName(path);
+    *flight = Flight_OfScenario(scenario);
+    return true;
 }
 
-bool Flight_Finished(const FlightState& state, const Scenario& scenario)
+FlightState Flight_Start(const Flight& flight)
 {
-    if (Scenario_Recorded(scenario))
-        return static_cast<size_t>(state.Leg) + 1 >= scenario.Recording.Fixes.size();
-    return state.Leg >= static_cast<int>(scenario.Legs.size());
+    return flight.Kind == FLIGHT_RECORDED ? Recorded_Start(flight.Recording) : Scripted_Start(flight.Script);
+}
+
+void Flight_Advance(FlightState* state, const Flight& flight, double seconds)
+{
+    if (flight.Kind == FLIGHT_RECORDED)
+        Recorded_Advance(state, flight.Recording, seconds);
+    else
+        Scripted_Advance(state, flight.Script, seconds);
+}
+
+bool Flight_Finished(const FlightState& state, const Flight& flight)
+{
+    return flight.Kind == FLIGHT_RECORDED ? Recorded_Finished(state, flight.Recording) : Scripted_Finished(state, flight.Script);
+}
+
+double Flight_Seconds(const Flight& flight)
+{
+    return flight.Kind == FLIGHT_RECORDED ? Recorded_Seconds(flight.Recording) : Scripted_Seconds(flight.Script);
 }

@@ -1,38 +1,49 @@
-// The flight model: an aircraft flown along a scenario's legs or a recording's fixes.
-// The flight model: an aircraft flown along a scenario's legs or a recorded flight's fixes
-// (hostsim/flight/recorded.h), and its state in the units the host reports.
+// The flight flown: one face over the two models, a scenario's scripted legs
+// (hostsim/flight/scripted.h) and a recorded flight's fixes (hostsim/flight/recorded.h), each
+// with its own cursor in the aircraft's state.
 #ifndef TAILWISP_HOSTSIM_FLIGHT_H
 #define TAILWISP_HOSTSIM_FLIGHT_H
 
-#include "hostsim/flight/scenario.h"
+#include <string>
 
-struct FlightState {
-    double Seconds;       // since the start of the flight
-    double Latitude;      // degrees, north positive
-    double Longitude;     // degrees, east positive, -180..180
-    double Altitude;      // metres above sea level
-    double Heading;       // degrees clockwise from north, 0..360
-    double Pitch;         // degrees, nose up positive
-    double Bank;          // degrees, right wing down positive (from the rate of turn)
-    double SpeedKnots;    // true airspeed; over the ground for a recorded flight
-    int Leg;              // index of the leg being flown; Legs.size() once the flight is over.
-                          // Recorded: the fix flown from last, the last fix's once over
-    double LegStartSeconds = 0.0;  // when the leg being flown began: the legs before it, in seconds
+#include "hostsim/flight/aircraft.h"
+#include "hostsim/flight/igc.h"
+#include "hostsim/flight/recorded.h"
+#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scenery.h"
+#include "hostsim/flight/scripted.h"
+
+enum FlightKind { FLIGHT_SCRIPTED, FLIGHT_RECORDED };
+
+// Where it starts and what lies around it (the Scenery), its name, and its model.
+struct Flight : Scenery {
+    std::string Name;            // for the output files; the file's name without folder and extension
+    FlightKind Kind = FLIGHT_SCRIPTED;
+    Scenario Script;             // scripted: the scenario; recorded: no legs and no settings
+    RecordedFlight Recording;    // recorded: the log's fixes
 };
 
-// The bank of a coordinated turn at `metresPerSecond` and `turnDegrees` a second (positive to
-// the right), degrees, right wing down positive.
-double Flight_Bank(double metresPerSecond, double turnDegrees);
+// A scripted flight of `scenario`.
+Flight Flight_OfScenario(const Scenario& scenario);
 
-// The aircraft at the start of the scenario, on its first leg.
-FlightState Flight_Start(const Scenario& scenario);
+// A recorded flight of a parsed log, named `name`.
+Flight Flight_OfLog(const IgcTrack& log, const std::string& name);
 
-// Moves the aircraft on by `seconds` (small steps: the host's tick) along its legs. A step
-// that crosses the end of a leg is flown partly on each. Past the last leg the aircraft
-// keeps its last speed, turn and climb.
-void Flight_Advance(FlightState* state, const Scenario& scenario, double seconds);
+// Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
+// case; it needs two fixes at different times), else a scenario. The flight's name is the
+// file's base name. A missing file, a folder and an empty file are each reported as such.
+bool Flight_Load(const std::string& path, Flight* flight, std::string* error);
+
+// The aircraft at the start of the flight.
+FlightState Flight_Start(const Flight& flight);
+
+// Moves the aircraft on by `seconds` (small steps: the host's tick), as its model flies.
+void Flight_Advance(FlightState* state, const Flight& flight, double seconds);
 
 // Whether every leg has been flown, or the last fix reached.
-bool Flight_Finished(const FlightState& state, const Scenario& scenario);
+bool Flight_Finished(const FlightState& state, const Flight& flight);
+
+// Total flying time of all legs, or from a recording's first fix to its last, seconds.
+double Flight_Seconds(const Flight& flight);
 
 #endif

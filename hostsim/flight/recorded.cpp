@@ -6,59 +6,59 @@
 
 #include "hostsim/flight/earth.h"
 
-double Recorded_Altitude(const Scenario& scenario, size_t index)
+double Recorded_Altitude(const RecordedFlight& flight, size_t index)
 {
-    const IgcFix& fix = scenario.Recording.Fixes[index];
-    return scenario.RecordingGnss ? fix.GnssAltitude : fix.PressureAltitude;
+    const IgcFix& fix = flight.Log.Fixes[index];
+    return flight.Gnss ? fix.GnssAltitude : fix.PressureAltitude;
 }
 
-static double Since(const Scenario& scenario, size_t index)
+static double Since(const RecordedFlight& flight, size_t index)
 {
-    return scenario.Recording.Fixes[index].Seconds - scenario.Recording.Fixes.front().Seconds;
+    return flight.Log.Fixes[index].Seconds - flight.Log.Fixes.front().Seconds;
 }
 
-static ScenarioStretch StretchFrom(const Scenario& scenario, size_t index)
+static RecordedStretch StretchFrom(const RecordedFlight& flight, size_t index)
 {
-    const IgcFix& from = scenario.Recording.Fixes[index];
-    const IgcFix& to = scenario.Recording.Fixes[index + 1];
+    const IgcFix& from = flight.Log.Fixes[index];
+    const IgcFix& to = flight.Log.Fixes[index + 1];
     const EastNorth offset = Earth_Offset(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
-    ScenarioStretch s;
+    RecordedStretch s;
     s.Metres = std::hypot(offset.East, offset.North);
     s.Course = std::atan2(offset.East, offset.North) * HOSTSIM_DEGREES_PER_RADIAN;
     s.Seconds = to.Seconds - from.Seconds;
     s.MetresPerSecond = s.Metres / s.Seconds;
-    s.Climb = (Recorded_Altitude(scenario, index + 1) - Recorded_Altitude(scenario, index)) / s.Seconds;
+    s.Climb = (Recorded_Altitude(flight, index + 1) - Recorded_Altitude(flight, index)) / s.Seconds;
     s.Bank = 0.0;
     return s;
 }
 
-static bool Standing(const ScenarioStretch& s)
+static bool Standing(const RecordedStretch& s)
 {
     return s.MetresPerSecond < RECORDED_STANDING_KNOTS * METRES_PER_SECOND_PER_KNOT;
 }
 
 // The bank of the turn at the end of `stretch` (from fix `index`) into the `next` one's course,
 // as flown in the half of each stretch either side of the fix between them.
-static double Bank(const Scenario& scenario, size_t index, const ScenarioStretch& stretch, const ScenarioStretch& next)
+static double Bank(const RecordedFlight& flight, size_t index, const RecordedStretch& stretch, const RecordedStretch& next)
 {
     if (Standing(stretch) || Standing(next))
         return 0.0;
-    const IgcFix& from = scenario.Recording.Fixes[index];
+    const IgcFix& from = flight.Log.Fixes[index];
     const double arriving = Earth_Travel(from.Latitude, from.Longitude, stretch.Course, stretch.Metres).Heading;
     const double rate = Earth_HeadingChange(arriving, next.Course) / ((stretch.Seconds + next.Seconds) * 0.5);
-    return Flight_Bank(stretch.MetresPerSecond, rate);
+    return Aircraft_Bank(stretch.MetresPerSecond, rate);
 }
 
 // The aircraft `seconds` after the start, on stretch `index` (or past its end, on the last).
-static void Place(FlightState* state, const Scenario& scenario, size_t index)
+static void Place(FlightState* state, const RecordedFlight& flight, size_t index)
 {
-    const IgcFix& from = scenario.Recording.Fixes[index];
-    const ScenarioStretch& s = scenario.Stretches[index];
-    const double share = (state->Seconds - Since(scenario, index)) / s.Seconds;
+    const IgcFix& from = flight.Log.Fixes[index];
+    const RecordedStretch& s = flight.Stretches[index];
+    const double share = (state->Seconds - Since(flight, index)) / s.Seconds;
     const EarthPosition at = Earth_Travel(from.Latitude, from.Longitude, s.Course, s.Metres * share);
     state->Latitude = at.Latitude;
     state->Longitude = at.Longitude;
-    state->Altitude = Recorded_Altitude(scenario, index) + s.Climb * s.Seconds * share;
+    state->Altitude = Recorded_Altitude(flight, index) + s.Climb * s.Seconds * share;
     state->SpeedKnots = s.MetresPerSecond / METRES_PER_SECOND_PER_KNOT;
     if (Standing(s)) {
         state->Pitch = 0.0;
@@ -70,61 +70,75 @@ static void Place(FlightState* state, const Scenario& scenario, size_t index)
     state->Bank = s.Bank;
 }
 
-FlightState Recorded_Start(const Scenario& scenario)
+FlightState Recorded_Start(const RecordedFlight& flight)
 {
     FlightState state = {};
-    const IgcFix& first = scenario.Recording.Fixes.front();
+    const IgcFix& first = flight.Log.Fixes.front();
     state.Latitude = first.Latitude;
     state.Longitude = first.Longitude;
-    state.Altitude = Recorded_Altitude(scenario, 0);
+    state.Altitude = Recorded_Altitude(flight, 0);
     // Heading for the first fix it moves to: a recorder is often switched on at a standstill.
-    for (const ScenarioStretch& s : scenario.Stretches) {
+    for (const RecordedStretch& s : flight.Stretches) {
         if (!Standing(s)) {
             state.Heading = std::fmod(s.Course + 360.0, 360.0);
             break;
         }
     }
-    if (scenario.Recording.Fixes.size() >= 2)
-        Place(&state, scenario, 0);
+    if (flight.Log.Fixes.size() >= 2)
+        Place(&state, flight, 0);
     return state;
 }
 
-void Recorded_Advance(FlightState* state, const Scenario& scenario, double seconds)
+void Recorded_Advance(FlightState* state, const RecordedFlight& flight, double seconds)
 {
     state->Seconds += seconds;
-    const size_t fixes = scenario.Recording.Fixes.size();
+    const size_t fixes = flight.Log.Fixes.size();
     if (fixes < 2) {
-        state->Leg = 1;
+        state->Fixes.Fix = 1;
         return;
     }
     // The fix flown from last is carried along, not searched for: a tick costs the same at the
     // end of a long log as at its start.
-    size_t index = static_cast<size_t>(state->Leg);
-    while (index + 1 < fixes && Since(scenario, index + 1) <= state->Seconds)
+    size_t index = state->Fixes.Fix;
+    while (index + 1 < fixes && Since(flight, index + 1) <= state->Seconds)
         ++index;
-    state->Leg = static_cast<int>(index);
-    Place(state, scenario, std::min(index, fixes - 2));
+    state->Fixes.Fix = index;
+    Place(state, flight, std::min(index, fixes - 2));
 }
 
-Scenario Recorded_Scenario(const IgcTrack& log, const std::string& name)
+RecordedFlight Recorded_Flight(const IgcTrack& log)
 {
-    Scenario s = Scenario();
-    s.Name = name;
-    s.SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
-    s.Recording = log;
-    s.RecordingGnss = std::any_of(log.Fixes.begin(), log.Fixes.end(),
-                                  [](const IgcFix& f) { return f.Valid && f.GnssAltitude != 0.0; });
-    const IgcFix& first = log.Fixes.front();
-    s.StartLatitude = first.Latitude;
-    s.StartLongitude = first.Longitude;
-    s.StartAltitude = Recorded_Altitude(s, 0);
+    RecordedFlight s;
+    s.Log = log;
+    s.Gnss = std::any_of(log.Fixes.begin(), log.Fixes.end(), [](const IgcFix& f) { return f.Valid && f.GnssAltitude != 0.0; });
     for (size_t i = 0; i + 1 < log.Fixes.size(); ++i)
         s.Stretches.push_back(StretchFrom(s, i));
     for (size_t i = 0; i + 1 < s.Stretches.size(); ++i)
         s.Stretches[i].Bank = Bank(s, i, s.Stretches[i], s.Stretches[i + 1]);
-    s.GroundMetres = s.StartAltitude;
-    for (size_t i = 1; i < log.Fixes.size(); ++i)
-        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(s, i));
-    s.StartHeading = Recorded_Start(s).Heading;
     return s;
+}
+
+Scenery Recorded_Scenery(const RecordedFlight& flight)
+{
+    Scenery s = {};
+    s.SpanMetres = SCENERY_DEFAULT_SPAN_METRES;
+    const IgcFix& first = flight.Log.Fixes.front();
+    s.StartLatitude = first.Latitude;
+    s.StartLongitude = first.Longitude;
+    s.StartAltitude = Recorded_Altitude(flight, 0);
+    s.GroundMetres = s.StartAltitude;
+    for (size_t i = 1; i < flight.Log.Fixes.size(); ++i)
+        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(flight, i));
+    s.StartHeading = Recorded_Start(flight).Heading;
+    return s;
+}
+
+bool Recorded_Finished(const FlightState& state, const RecordedFlight& flight)
+{
+    return state.Fixes.Fix + 1 >= flight.Log.Fixes.size();
+}
+
+double Recorded_Seconds(const RecordedFlight& flight)
+{
+    return flight.Log.Fixes.back().Seconds - flight.Log.Fixes.front().Seconds;
 }

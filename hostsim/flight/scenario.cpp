@@ -5,7 +5,7 @@
 //   ground ELEVATION                 metres
 //   span METRES                      wingspan of the drawn aircraft
 //   runway LAT LON HEADING LENGTH WIDTH
-//   setting NAME VALUE               one of the module's six settings, an integer
+//   setting NAME VALUE               a module setting, an integer
 //   leg SECONDS speed KNOTS [turn DEG/S] [climb M/S] [pitch DEG]   each option at most once
 //
 // The legs together last at most MAX_SCENARIO_SECONDS. Words quoted in a message are shown
@@ -13,17 +13,14 @@
 #include "hostsim/flight/scenario.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/recorded.h"
+#include "hostsim/flight/words.h"
 
 static const double MAX_SPEED_KNOTS = 1000.0;
 static const double MAX_TURN_DEGREES = 30.0;    // per second
@@ -32,7 +29,6 @@ static const double MAX_ALTITUDE_METRES = 30000.0;
 static const double MAX_LEG_SECONDS = 86400.0;
 // A whole scenario, about 116 days: its 55 ms ticks still fit a 32-bit count.
 static const double MAX_SCENARIO_SECONDS = 1.0e7;
-static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 
 namespace {
 struct Line {
@@ -67,96 +63,9 @@ static void Split(const char* begin, const char* end, std::vector<std::string>* 
     }
 }
 
-static bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Digits from *at on; how many.
-static size_t SkipDigits(const std::string& word, size_t* at)
-{
-    const size_t from = *at;
-    while (*at < word.size() && IsDigit(word[*at]))
-        ++*at;
-    return *at - from;
-}
-
-// Whether the whole word is written in decimal: [+-] digits [. digits] [e [+-] digits], a digit
-// at least before or after the point; with `integer`, the sign and digits only. What strtod
-// and strtol take beyond that (hexadecimal, "inf", "nan", leading spaces) and what they stop
-// before (a zero byte inside the word) fail here.
-static bool IsDecimal(const std::string& word, bool integer)
-{
-    size_t at = 0;
-    if (at < word.size() && (word[at] == '+' || word[at] == '-'))
-        ++at;
-    size_t digits = SkipDigits(word, &at);
-    if (integer)
-        return digits > 0 && at == word.size();
-    if (at < word.size() && word[at] == '.') {
-        ++at;
-        digits += SkipDigits(word, &at);
-    }
-    if (digits == 0)
-        return false;
-    if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
-        ++at;
-        if (at < word.size() && (word[at] == '+' || word[at] == '-'))
-            ++at;
-        if (SkipDigits(word, &at) == 0)
-            return false;
-    }
-    return at == word.size();
-}
-
-bool Scenario_ParseDecimal(const std::string& word, double* value)
-{
-    if (!IsDecimal(word, false))
-        return false;
-    errno = 0;
-    const double parsed = std::strtod(word.c_str(), nullptr);
-    if (errno != 0 || !std::isfinite(parsed))
-        return false;
-    *value = parsed;
-    return true;
-}
-
 static bool ToNumber(const std::string& word, double* value)
 {
-    return Scenario_ParseDecimal(word, value);
-}
-
-static bool ToInteger(const std::string& word, long* value)
-{
-    if (!IsDecimal(word, true))
-        return false;
-    errno = 0;
-    const long parsed = std::strtol(word.c_str(), nullptr, 10);
-    if (errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
-        return false;
-    *value = parsed;
-    return true;
-}
-
-std::string Scenario_Shown(const std::string& word)
-{
-    static const char HEX[] = "0123456789abcdef";
-    std::string shown;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (i == MAX_SHOWN_BYTES) {
-            shown += "...";
-            break;
-        }
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            shown += static_cast<char>(c);
-        } else {
-            shown += "\\x";
-            shown += HEX[c >> 4];
-            shown += HEX[c & 0xF];
-        }
-    }
-    return shown;
+    return Words_ParseDecimal(word, value);
 }
 
 namespace {
@@ -176,7 +85,7 @@ public:
     bool Number(size_t at, const char* what, double low, double high, double* value)
     {
         if (!ToNumber(line_.Words[at], value))
-            return Fail(std::string(what) + " \"" + Scenario_Shown(line_.Words[at]) + "\" is not a number");
+            return Fail(std::string(what) + " \"" + Words_Shown(line_.Words[at]) + "\" is not a number");
         if (*value < low || *value > high) {
             std::ostringstream text;
             text << what << " " << line_.Words[at] << " is outside " << low << ".." << high;
@@ -218,34 +127,15 @@ static bool ParseRunway(Reader& r, Scenario* s)
     return s->HasRunway;
 }
 
-bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
-                           std::string* error)
-{
-    bool known = false;
-    for (const SettingName& candidate : SCENARIO_SETTING_NAMES)
-        known = known || name == candidate.Name;
-    if (!known) {
-        *error = "unknown setting \"" + Scenario_Shown(name) + "\" (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
-                 HOSTSIDE_SETTING_REL_ALTITUDE ", " HOSTSIDE_SETTING_MIN_DISTANCE ", "
-                 HOSTSIDE_SETTING_CAMERA_PLACEMENT " or " HOSTSIDE_SETTING_TRAVELLING ")";
-        return false;
-    }
-    setting->Name = name;
-    if (!ToInteger(value, &setting->Value)) {
-        *error = "value \"" + Scenario_Shown(value) + "\" of " + name + " is not a 32-bit integer";
-        return false;
-    }
-    return true;
-}
-
 static bool ParseSetting(const Line& line, Reader& r, Scenario* s)
 {
     if (!r.Count(3, "setting NAME VALUE"))
         return false;
-    ScenarioSetting setting;
-    std::string problem;
-    if (!Scenario_ParseSetting(line.Words[1], line.Words[2], &setting, &problem))
-        return r.Fail(problem);
+    // The name is the host's to know (hostsim/host/settings.h checks it); the value is a number.
+    ScenarioSetting setting = {line.Words[1], 0, line.Number};
+    if (!Words_ParseInteger(line.Words[2], &setting.Value))
+        return r.Fail("value \"" + Words_Shown(line.Words[2]) + "\" of " + Words_Shown(line.Words[1]) +
+                      " is not a 32-bit integer");
     s->Settings.push_back(setting);
     return true;
 }
@@ -273,7 +163,7 @@ static bool ParseLeg(const Line& line, Reader& r, Scenario* s, Progress* progres
         else if (key == "pitch")
             ok = r.Number(at + 1, "pitch", -60.0, 60.0, &leg.PitchDegrees);
         else
-            ok = r.Fail("unknown leg option \"" + Scenario_Shown(key) + "\" (turn, climb or pitch)");
+            ok = r.Fail("unknown leg option \"" + Words_Shown(key) + "\" (turn, climb or pitch)");
         if (!ok)
             return false;
         if (given != nullptr)
@@ -318,48 +208,29 @@ static bool ParseLine(const Line& line, Scenario* s, Progress* progress, std::st
         return ParseSetting(line, r, s);
     if (keyword == "leg")
         return ParseLeg(line, r, s, progress);
-    return r.Fail("unknown keyword \"" + Scenario_Shown(keyword) + "\" (start, ground, span, runway, setting or leg)");
+    return r.Fail("unknown keyword \"" + Words_Shown(keyword) + "\" (start, ground, span, runway, setting or leg)");
 }
 
 static const std::string UTF8_MARK = "\xEF\xBB\xBF";
 
-// Whether `text` is in an encoding the parser does not read, and which (*name): UTF-16 or
-// UTF-32 by its byte order mark, or UTF-16 without one, where every other byte of ASCII text
-// is zero.
-static bool OtherEncoding(const std::string& text, std::string* name)
-{
-    static const struct { const char* Mark; size_t Bytes; const char* Name; } MARKS[] = {
-        {"\xFF\xFE\0\0", 4, "UTF-32 (little-endian)"}, {"\0\0\xFE\xFF", 4, "UTF-32 (big-endian)"},
-        {"\xFF\xFE", 2, "UTF-16 (little-endian)"},      {"\xFE\xFF", 2, "UTF-16 (big-endian)"},
-    };
-    for (const auto& mark : MARKS)
-        if (text.compare(0, mark.Bytes, std::string(mark.Mark, mark.Bytes)) == 0) {
-            *name = mark.Name;
-            return true;
-        }
-    if (text.size() >= 2 && text[0] != '\0' && text[1] == '\0') {
-        *name = "UTF-16 (little-endian, no byte order mark)";
-        return true;
-    }
-    if (text.size() >= 2 && text[0] == '\0' && text[1] != '\0') {
-        *name = "UTF-16 (big-endian, no byte order mark)";
-        return true;
-    }
-    return false;
-}
-
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error)
 {
     *scenario = Scenario();
-    scenario->SpanMetres = SCENARIO_DEFAULT_SPAN_METRES;
+    scenario->SpanMetres = SCENERY_DEFAULT_SPAN_METRES;
     scenario->Name = source;
+    scenario->Source = source;
     if (text.empty()) {
         *error = source + ": the file is empty";
         return false;
     }
     std::string encoding;
-    if (OtherEncoding(text, &encoding)) {
+    if (Words_OtherEncoding(text, &encoding)) {
         *error = source + ": " + encoding + " text; save it as UTF-8 (or ASCII)";
+        return false;
+    }
+    int binary = 0;
+    if (Words_NotText(text, &binary)) {
+        *error = source + ":" + std::to_string(binary) + ": " + WORDS_NOT_TEXT;
         return false;
     }
     Progress progress = {0, 0.0};
@@ -401,115 +272,4 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
         return false;
     }
     return true;
-}
-
-static std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
-
-// A recorder's file: the name ends in ".igc", as recorders and their programs write it, in
-// either case.
-static bool IsRecording(const std::string& path)
-{
-    static const char EXTENSION[] = ".igc";
-    const size_t length = sizeof EXTENSION - 1;
-    if (path.size() < length)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = path[path.size() - length + i];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != EXTENSION[i])
-            return false;
-    }
-    return true;
-}
-
-bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error)
-{
-    // What the path names, told apart before opening: a folder opens on some systems and
-    // fails with "permission denied" on others.
-    struct stat about;
-    if (stat(path.c_str(), &about) != 0) {
-        *error = path + (errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
-        return false;
-    }
-    if ((about.st_mode & S_IFMT) == S_IFDIR) {
-        *error = path + ": a folder, not a scenario file";
-        return false;
-    }
-    if (about.st_size == 0) {
-        *error = path + ": the file is empty";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    const size_t slash = path.find_last_of("/\\");
-    const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (IsRecording(path)) {
-        IgcTrack log;
-        if (!Igc_Parse(text.str(), shown, &log, error))
-            return false;
-        if (log.Fixes.size() < 2) {  // the others at its time, if any, are left out as repeated
-            *error = shown + ":" + std::to_string(log.Fixes.front().Line) +
-                     ": the only fix at its time: a recorded flight needs two to fly from one to the other";
-            return false;
-        }
-        *scenario = Recorded_Scenario(log, BaseName(path));
-        return true;
-    }
-    if (!Scenario_Parse(text.str(), shown, scenario, error))
-        return false;
-    scenario->Name = BaseName(path);
-    return true;
-}
-
-bool Scenario_Recorded(const Scenario& scenario)
-{
-    return !scenario.Recording.Fixes.empty();
-}
-
-double Scenario_Seconds(const Scenario& scenario)
-{
-    if (Scenario_Recorded(scenario))
-        return scenario.Recording.Fixes.back().Seconds - scenario.Recording.Fixes.front().Seconds;
-    double seconds = 0.0;
-    for (const ScenarioLeg& leg : scenario.Legs)
-        seconds += leg.Seconds;
-    return seconds;
-}
-
-long Scenario_Setting(const Scenario& scenario, const char* name)
-{
-    long value = 0;
-    for (const SettingName& setting : SCENARIO_SETTING_NAMES)
-        if (std::strcmp(setting.Name, name) == 0)
-            value = setting.Default;
-    for (const ScenarioSetting& setting : scenario.Settings)  // the last line for a name wins
-        if (setting.Name == name)
-            value = setting.Value;
-    return value;
-}
-
-std::vector<ScenarioSetting> Scenario_GivenSettings(const Scenario& scenario,
-                                                    const std::vector<ScenarioSetting>& overrides)
-{
-    std::vector<ScenarioSetting> given;
-    for (const SettingName& s : SCENARIO_SETTING_NAMES) {
-        ScenarioSetting setting = {s.Name, Scenario_Setting(scenario, s.Name)};
-        for (const ScenarioSetting& set : overrides)  // the last for a name wins
-            if (set.Name == s.Name)
-                setting.Value = set.Value;
-        given.push_back(setting);
-    }
-    return given;
 }

@@ -1,14 +1,12 @@
-// Scenarios: the flights the stand-in simulator flies.
-// Scenarios: small text files that say where the aircraft starts, how it flies (a list of
-// legs) and which module settings the host writes before loading the module.
+// Scenarios: small text files that say where the aircraft starts, what lies around it, how it
+// flies (a list of legs) and which module settings the host writes before loading the module.
 #ifndef TAILWISP_HOSTSIM_SCENARIO_H
 #define TAILWISP_HOSTSIM_SCENARIO_H
 
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/igc.h"
-#include "hostsim/host/host_side.h"
+#include "hostsim/flight/scenery.h"
 
 // One scripted stretch of flight. Speed is reached at the start of the leg; turn, climb and
 // pitch hold for the whole leg.
@@ -23,95 +21,22 @@ struct ScenarioLeg {
 
 // A module setting the host writes to the registry before loading the module.
 struct ScenarioSetting {
-    std::string Name;  // one of the module's six value names
+    std::string Name;  // as written; the host knows the module's six (hostsim/host/settings.h)
     long Value;
+    int Line = 0;      // of the scenario's line, 0 for one from the command line
 };
 
-// The great circle from a recorded fix to the next, as flown in their time.
-struct ScenarioStretch {
-    double Metres;           // along the great circle
-    double Course;           // degrees, leaving the first fix
-    double Seconds;          // between the fixes, > 0: the log's times only increase
-    double MetresPerSecond;  // over the ground
-    double Climb;            // metres per second
-    double Bank;             // degrees, for the turn into the next stretch's course
-};
-
-struct Scenario {
+struct Scenario : Scenery {
     std::string Name;          // for the output files; the file's name without folder and extension
-    double StartLatitude;      // degrees, north positive
-    double StartLongitude;     // degrees, east positive, -180..180
-    double StartAltitude;      // metres above sea level
-    double StartHeading;       // degrees clockwise from north
-    double GroundMetres;       // elevation of the ground drawn under the aircraft
-    double SpanMetres;         // wingspan of the drawn aircraft
-    bool HasRunway;
-    double RunwayLatitude;     // degrees, the runway's centre
-    double RunwayLongitude;    // degrees
-    double RunwayHeading;      // degrees
-    double RunwayLength;       // metres
-    double RunwayWidth;        // metres
+    std::string Source;        // the file's name as messages show it
     std::vector<ScenarioLeg> Legs;
     std::vector<ScenarioSetting> Settings;
-    // A recorded flight (an IGC log, hostsim/flight/recorded.h) flies its fixes in place of
-    // legs; a scripted one has none.
-    IgcTrack Recording;
-    bool RecordingGnss = false;  // it flies the log's GNSS altitudes, else its pressure ones
-    std::vector<ScenarioStretch> Stretches;  // from each fix to the next, worked out once
 };
-
-static const double SCENARIO_DEFAULT_SPAN_METRES = 11.0;  // of the drawn aircraft, when the file names none
-
-// Whether the scenario is a recorded flight.
-bool Scenario_Recorded(const Scenario& scenario);
 
 // Parses a scenario's text, in time proportional to its length. On failure returns false and
 // sets *error to "<source>:<line>: <what is wrong>" ("<source>: the file is empty" for no
 // text, "<source>: UTF-16 (...) text; ..." for an encoding it does not read); *scenario is
 // then unspecified. A leading UTF-8 byte order mark is skipped; lines end in LF or CR LF.
 bool Scenario_Parse(const std::string& text, const std::string& source, Scenario* scenario, std::string* error);
-
-// Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
-// case; it needs two fixes at different times), else a scenario. The scenario's name is the file's base name. A missing file, a
-// folder and an empty file are each reported as such.
-bool Scenario_Load(const std::string& path, Scenario* scenario, std::string* error);
-
-// Total flying time of all legs, or from a recording's first fix to its last, seconds.
-double Scenario_Seconds(const Scenario& scenario);
-
-// The module's six settings, as named in the registry, and their defaults. ORDER: the
-// module's own table of the same six.
-struct SettingName {
-    const char* Name;
-    long Default;
-};
-static const SettingName SCENARIO_SETTING_NAMES[HOSTSIDE_SETTING_COUNT] = {
-    {HOSTSIDE_SETTING_ACTIVE, 1}, {HOSTSIDE_SETTING_DURATION, 10}, {HOSTSIDE_SETTING_REL_ALTITUDE, 0},
-    {HOSTSIDE_SETTING_MIN_DISTANCE, 50}, {HOSTSIDE_SETTING_CAMERA_PLACEMENT, 0}, {HOSTSIDE_SETTING_TRAVELLING, 0},
-};
-
-// Reads "NAME VALUE" words of a setting (a scenario's line, or --set NAME=VALUE): NAME one of
-// the six, VALUE a 32-bit decimal integer. False, with *error saying what is wrong, otherwise.
-bool Scenario_ParseSetting(const std::string& name, const std::string& value, ScenarioSetting* setting,
-                           std::string* error);
-
-// A finite decimal number, the whole word and nothing else: [+-] digits [. digits] [e [+-]
-// digits]. Hexadecimal, "inf" and "nan", spaces and a zero byte inside the word are refused;
-// scenarios and the command line read every number through this.
-bool Scenario_ParseDecimal(const std::string& word, double* value);
-
-// A word as a message quotes it: printable ASCII as it is, every other byte (and the
-// backslash) as \xNN, cut after 24 bytes with "...".
-std::string Scenario_Shown(const std::string& word);
-
-// The value a scenario (or, failing that, the module's default) gives the named setting.
-long Scenario_Setting(const Scenario& scenario, const char* name);
-
-// What the module is given: all six settings, in the order of SCENARIO_SETTING_NAMES, each
-// the last of `overrides` that names it, else the scenario's, else the module's default. The
-// host writes every one of them before it loads the module, so that nothing left in the
-// registry by an earlier run decides this one.
-std::vector<ScenarioSetting> Scenario_GivenSettings(const Scenario& scenario,
-                                                    const std::vector<ScenarioSetting>& overrides);
 
 #endif

@@ -1,4 +1,3 @@
-// The simulator's side of its module interface.
 // The simulator's side of its module interface: reading its viewpoint fields, its
 // panel-services table with LookupVariable, and its variables in its own units.
 #include "hostsim/host/host_side.h"

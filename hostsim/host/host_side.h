@@ -1,4 +1,3 @@
-// The simulator's side of its module interface.
 // The simulator's side of its module interface, as the simulator states it: where its
 // viewpoint fields lie, what its panel-services table holds, the variables it serves and the
 // message it ticks with. Every stand-in host builds on this, never on a module's headers.
@@ -162,6 +161,33 @@ static const int HOSTSIDE_SETTING_COUNT = 6;
 static const char* const HOSTSIDE_SETTING_NAMES[HOSTSIDE_SETTING_COUNT] = {
     HOSTSIDE_SETTING_ACTIVE,       HOSTSIDE_SETTING_DURATION,         HOSTSIDE_SETTING_REL_ALTITUDE,
     HOSTSIDE_SETTING_MIN_DISTANCE, HOSTSIDE_SETTING_CAMERA_PLACEMENT, HOSTSIDE_SETTING_TRAVELLING};
+
+// The side of the track FlyByCameraPlacement asks for; any other value keeps the side the
+// previous pass had (the first pass's: on the track).
+static const long HOSTSIDE_PLACEMENT_RIGHT = 0;
+static const long HOSTSIDE_PLACEMENT_LEFT = 1;
+static const long HOSTSIDE_PLACEMENT_RANDOM = 2;
+
+// How a setting's value reads: a switch (any non-zero value on), a number of its unit, a
+// height in feet (also shown in metres), or a side of the track (HOSTSIDE_PLACEMENT_*).
+enum HostSideSettingKind { HOSTSIDE_SWITCH, HOSTSIDE_NUMBER, HOSTSIDE_FEET, HOSTSIDE_PLACEMENT };
+
+// One of the six: its registry name, the module's default, its unit ("" for none) and how it
+// reads. ORDER: HOSTSIDE_SETTING_NAMES, the module's own.
+struct HostSideSetting {
+    const char* Name;
+    long Default;
+    const char* Unit;
+    HostSideSettingKind Kind;
+};
+static const HostSideSetting HOSTSIDE_SETTINGS[HOSTSIDE_SETTING_COUNT] = {
+    {HOSTSIDE_SETTING_ACTIVE, 1, "", HOSTSIDE_SWITCH},
+    {HOSTSIDE_SETTING_DURATION, 10, "s", HOSTSIDE_NUMBER},
+    {HOSTSIDE_SETTING_REL_ALTITUDE, 0, "ft", HOSTSIDE_FEET},
+    {HOSTSIDE_SETTING_MIN_DISTANCE, 50, "m", HOSTSIDE_NUMBER},
+    {HOSTSIDE_SETTING_CAMERA_PLACEMENT, HOSTSIDE_PLACEMENT_RIGHT, "", HOSTSIDE_PLACEMENT},
+    {HOSTSIDE_SETTING_TRAVELLING, 0, "", HOSTSIDE_SWITCH},
+};
 
 // ---- The main window and its messages ------------------------------------------------------
 

@@ -1,4 +1,3 @@
-// The Windows half of the simulator's side.
 // The Windows half of the simulator's side: its viewpoint page at the fixed address and the
 // hand-over of its panel services to a loaded module.
 #ifndef TAILWISP_HOSTSIM_HOST_SIDE_WIN32_H

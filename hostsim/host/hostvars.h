@@ -2,7 +2,7 @@
 #ifndef TAILWISP_HOSTSIM_HOSTVARS_H
 #define TAILWISP_HOSTSIM_HOSTVARS_H
 
-#include "hostsim/flight/flight.h"
+#include "hostsim/flight/aircraft.h"
 #include "hostsim/host/host_side.h"
 
 // The aircraft in `state` as the host measures it, for HostSide_VariableValue.

@@ -1,4 +1,3 @@
-// Redirection of a loaded module's imports.
 // Redirection of a loaded module's imports, as a host may do to a module it has loaded: the
 // stand-in simulator runs the module on a simulated clock, the tests on a scripted one.
 #ifndef TAILWISP_HOSTSIM_IMPORT_PATCH_H

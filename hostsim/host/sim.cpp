@@ -2,6 +2,7 @@
 #include "hostsim/host/sim.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "hostsim/host/direct_tick.h"
@@ -100,6 +101,21 @@ void Sim_UnloadModules(std::vector<HMODULE>* modules)
 }
 
 // ---- Registry and files -----------------------------------------------------------------------
+
+long Sim_ReadSetting(const char* name, long absent)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, HOSTSIDE_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return absent;
+    char text[32] = "";
+    DWORD type = 0, bytes = sizeof text - 1;
+    const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return absent;
+    text[bytes < sizeof text ? bytes : sizeof text - 1] = '\0';
+    return std::atol(text);
+}
 
 bool Sim_WriteSetting(const char* name, long value, std::string* error)
 {

@@ -1,4 +1,3 @@
-// The stand-in simulator's services to its modules.
 // The stand-in simulator's services to its modules: the aircraft its LookupVariable serves,
 // the module's registry key, the loading of modules and the clock a headless run gives them.
 // The contract itself (fields, table, tokens, tick) is the host side's (hostsim/host/host_side.h).
@@ -12,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/flight.h"
+#include "hostsim/flight/aircraft.h"
 #include "hostsim/host/host_side.h"
 
-// Simulator-wide state, on the user-interface thread only. Written by the main loop, read by
-// LookupVariable and the simulated clock, which the module calls.
-extern FlightState SimAircraft;  // what LookupVariable serves; written by the session (program/session.h) only
-extern uint32_t SimClock;        // milliseconds, what a redirected timeGetTime returns
-extern long SimLookups;          // LookupVariable calls so far
+// Simulator-wide state, on the user-interface thread only, read by what the module calls:
+// LookupVariable serves SimAircraft, the redirected timeGetTime returns SimClock.
+extern FlightState SimAircraft;  // written by the session (program/session.h) only
+extern uint32_t SimClock;        // milliseconds; written by the headless run (program/headless.h) only
+extern long SimLookups;          // LookupVariable calls so far, counted by LookupVariable
 
 // Whether the module has written the viewpoint's fields since the last call, and if so a copy
 // of the area into `area` (else `area` is left as it was). The page is filled again after each
@@ -29,6 +28,10 @@ bool Sim_ReadViewpoint(uint8_t area[HOSTSIDE_VIEWPOINT_BYTES]);
 // Writes one of the module's settings as the module stores it: a REG_SZ decimal text under
 // HKLM's Tailwisp key. False, with *error, when the key cannot be written.
 bool Sim_WriteSetting(const char* name, long value, std::string* error);
+
+// One of the module's settings as the module reads it at load: the registry's text read as a
+// decimal number, `absent` when the value is not there.
+long Sim_ReadSetting(const char* name, long absent);
 
 // Loads the module at `path` and links it to the panel services, which serve SimAircraft. With
 // `simulatedClock` the module's import of timeGetTime is redirected to SimClock (the module

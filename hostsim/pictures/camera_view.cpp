@@ -1,4 +1,3 @@
-// The camera view: what the viewpoint sees of the aircraft.
 // The camera view: a pinhole camera at the viewpoint looking at the aircraft, the ground and
 // the runway drawn far to near, the aircraft through a depth buffer.
 #include "hostsim/pictures/camera_view.h"
@@ -173,7 +172,7 @@ static Vec3 FromView(const Viewpoint& view, double latitude, double longitude, d
     return Vec3{en.East, altitude - view.Altitude, en.North};
 }
 
-static void Runway(std::vector<ScreenTriangle>* list, const Camera& c, const Scenario& s, const Viewpoint& view)
+static void Runway(std::vector<ScreenTriangle>* list, const Camera& c, const Flight& s, const Viewpoint& view)
 {
     if (!s.HasRunway)
         return;
@@ -213,7 +212,7 @@ static void Grid(Image* image, const Camera& c, double groundY)
     }
 }
 
-void CameraView_Draw(Image* image, const Scenario& scenario, const FlightState& aircraft, const Viewpoint& view,
+void CameraView_Draw(Image* image, const Flight& flight, const FlightState& aircraft, const Viewpoint& view,
                      bool viewWritten)
 {
     Viewpoint eye = view;
@@ -228,13 +227,13 @@ void CameraView_Draw(Image* image, const Scenario& scenario, const FlightState& 
     if (Dot(target, target) < 1.0)
         target = Add(target, Vec3{0.0, 0.0, 1.0});
     const Camera c = LookAt(Vec3{0.0, 0.0, 0.0}, target, *image);
-    const double groundY = scenario.GroundMetres - eye.Altitude;
+    const double groundY = flight.GroundMetres - eye.Altitude;
 
     SkyAndGround(image, c, -groundY);
     if (groundY < 0.0)
         Grid(image, c, groundY);
     std::vector<ScreenTriangle> triangles;
-    Runway(&triangles, c, scenario, eye);
+    Runway(&triangles, c, flight, eye);
     // The ground's pieces far to near, then the aircraft over them through a depth buffer.
     std::sort(triangles.begin(), triangles.end(), [](const ScreenTriangle& a, const ScreenTriangle& b) {
         return a.Z[0] + a.Z[1] + a.Z[2] > b.Z[0] + b.Z[1] + b.Z[2];
@@ -242,7 +241,7 @@ void CameraView_Draw(Image* image, const Scenario& scenario, const FlightState& 
     for (const ScreenTriangle& t : triangles)
         Raster_Triangle(image, t);
     std::vector<ScreenTriangle> plane;
-    Aircraft(&plane, c, aircraft, target, scenario.SpanMetres);
+    Aircraft(&plane, c, aircraft, target, flight.SpanMetres);
     std::vector<float> depth(static_cast<size_t>(image->Width) * static_cast<size_t>(image->Height), INFINITY);
     for (const ScreenTriangle& t : plane)
         Raster_Triangle(image, t, &depth);

@@ -3,7 +3,6 @@
 #define TAILWISP_HOSTSIM_CAMERA_VIEW_H
 
 #include "hostsim/flight/flight.h"
-#include "hostsim/flight/scenario.h"
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/image.h"
 
@@ -15,7 +14,7 @@ static const int CAMERA_VIEW_HEIGHT = 300;  // pixels
 // Sky, ground with a grid every 100 m, the runway, and the aircraft seen from the viewpoint,
 // looking straight at it with a fixed zoom, over the whole image. Before the module has
 // written the viewpoint (`viewWritten` false) the camera sits behind the aircraft.
-void CameraView_Draw(Image* image, const Scenario& scenario, const FlightState& aircraft, const Viewpoint& view,
+void CameraView_Draw(Image* image, const Flight& flight, const FlightState& aircraft, const Viewpoint& view,
                      bool viewWritten);
 
 #endif

@@ -1,4 +1,3 @@
-// Pictures of what the display shows.
 // Pictures of what the display shows: the screen under a window, with whatever menu or
 // dialog lies over it. Used by the host's --screenshot and the dialogs' documentation pictures.
 #ifndef TAILWISP_HOSTSIM_CAPTURE_H

@@ -34,25 +34,25 @@ static void MapLegend(Image* image, int x, int y)
     }
 }
 
-static std::string Caption(const Scenario& scenario, double seconds, int pass, const std::string& note)
+static std::string Caption(const Flight& flight, double seconds, int pass, const std::string& note)
 {
     char text[96];
     if (pass > 0)
         std::snprintf(text, sizeof text, "   t = %.1f s   pass %d", seconds, pass);
     else
         std::snprintf(text, sizeof text, "   t = %.1f s   no pass yet", seconds);
-    return scenario.Name + text + (note.empty() ? "" : "   " + note);
+    return flight.Name + text + (note.empty() ? "" : "   " + note);
 }
 
-Image Frame_Compose(const Scenario& scenario, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
+Image Frame_Compose(const Flight& flight, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
                     bool viewWritten, int pass, const std::string& note)
 {
     Image frame = Image_Make(MAP_SIZE + CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT + CAPTION_HEIGHT);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT);
     const double across = std::fmax(MAP_MIN_METRES, aircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * MAP_ACROSS_SECONDS);
-    Map_Draw(&map, scenario, scene, aircraft, view, viewWritten, across);
-    CameraView_Draw(&camera, scenario, aircraft, view, viewWritten);
+    Map_Draw(&map, flight, scene, aircraft, view, viewWritten, across);
+    CameraView_Draw(&camera, flight, aircraft, view, viewWritten);
     MapLegend(&map, LABEL_MARGIN, LABEL_MARGIN);
     Text_DrawLabel(&camera, LABEL_MARGIN, LABEL_MARGIN,
                    viewWritten ? "the viewpoint's view" : "from behind the aircraft: no viewpoint yet", TEXT_INK, TEXT_PLATE);
@@ -60,7 +60,7 @@ Image Frame_Compose(const Scenario& scenario, const MapScene& scene, const Fligh
     Image_Paste(&frame, camera, MAP_SIZE, 0);
     Raster_Rectangle(&frame, 0, CAMERA_VIEW_HEIGHT, frame.Width, CAPTION_HEIGHT, TEXT_PLATE);
     Text_Draw(&frame, LABEL_MARGIN, CAMERA_VIEW_HEIGHT + (CAPTION_HEIGHT - TEXT_GLYPH_HEIGHT) / 2,
-              Caption(scenario, aircraft.Seconds, pass, note), TEXT_INK);
+              Caption(flight, aircraft.Seconds, pass, note), TEXT_INK);
     static_assert(MAP_SIZE + CAMERA_VIEW_WIDTH == FRAME_WIDTH && CAMERA_VIEW_HEIGHT + CAPTION_HEIGHT == FRAME_HEIGHT,
                   "the frame's size as frame.h states it");
     return frame;

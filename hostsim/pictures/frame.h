@@ -1,4 +1,3 @@
-// A frame of a headless run.
 // A frame of a headless run: the map beside the viewpoint's view, each half labelled with
 // what it shows, over a caption with the flight time and the pass.
 #ifndef TAILWISP_HOSTSIM_FRAME_H
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "hostsim/flight/flight.h"
-#include "hostsim/flight/scenario.h"
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/image.h"
 #include "hostsim/pictures/map.h"
@@ -18,9 +16,9 @@ static const int FRAME_HEIGHT = 317;  // pixels: the camera view's 300 and the c
 // The frame (FRAME_WIDTH x FRAME_HEIGHT): on the left the map following the aircraft, about 30 s of
 // flight across, with a legend of its colours; on the right the camera view from the
 // viewpoint (from behind the aircraft until the module has written it, as `viewWritten`
-// says); below both a caption: the scenario's name, the flight time (aircraft.Seconds), the
+// says); below both a caption: the flight's name, the flight time (aircraft.Seconds), the
 // pass being flown (`pass`, 1 up; 0 before the first) and `note` when it is not empty.
-Image Frame_Compose(const Scenario& scenario, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
+Image Frame_Compose(const Flight& flight, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
                     bool viewWritten, int pass, const std::string& note = std::string());
 
 #endif

@@ -1,4 +1,3 @@
-// The map of a run: the planned and the flown track.
 // The map of a run: the planned track (flown through the flight model beforehand), the
 // track flown, the pass starts, the aircraft and the viewpoint, with a scale and north.
 #include "hostsim/pictures/map.h"
@@ -21,23 +20,23 @@ static const double MAP_MARGIN = 1.15;  // room around the track
 
 // ---- Planning and recording -------------------------------------------------------------
 
-MapScene Map_Plan(const Scenario& scenario, double stepSeconds)
+MapScene Map_Plan(const Flight& flight, double stepSeconds)
 {
     MapScene scene = {};
     // First flight: the extent of the track, in metres from the start, and its number of steps.
     double minE = 0, maxE = 0, minN = 0, maxN = 0;
     size_t steps = 0;
-    for (FlightState state = Flight_Start(scenario);; Flight_Advance(&state, scenario, stepSeconds), ++steps) {
-        const EastNorth en = Earth_Offset(scenario.StartLatitude, scenario.StartLongitude, state.Latitude, state.Longitude);
+    for (FlightState state = Flight_Start(flight);; Flight_Advance(&state, flight, stepSeconds), ++steps) {
+        const EastNorth en = Earth_Offset(flight.StartLatitude, flight.StartLongitude, state.Latitude, state.Longitude);
         minE = std::min(minE, en.East);
         maxE = std::max(maxE, en.East);
         minN = std::min(minN, en.North);
         maxN = std::max(maxN, en.North);
-        if (Flight_Finished(state, scenario))
+        if (Flight_Finished(state, flight))
             break;
     }
     const EarthPosition origin =
-        Earth_Position(scenario.StartLatitude, scenario.StartLongitude, EastNorth{(minE + maxE) * 0.5, (minN + maxN) * 0.5});
+        Earth_Position(flight.StartLatitude, flight.StartLongitude, EastNorth{(minE + maxE) * 0.5, (minN + maxN) * 0.5});
     scene.OriginLatitude = origin.Latitude;
     scene.OriginLongitude = origin.Longitude;
     scene.MetresAcross = std::max(std::max(maxE - minE, maxN - minN) * MAP_MARGIN, 1000.0);
@@ -45,9 +44,9 @@ MapScene Map_Plan(const Scenario& scenario, double stepSeconds)
     // Second flight: every stride-th point and the last, so that a long scenario keeps the
     // memory of MAP_MOST_PLANNED_POINTS points, not one per step.
     const size_t stride = steps / MAP_MOST_PLANNED_POINTS + 1;
-    FlightState state = Flight_Start(scenario);
-    for (size_t step = 0;; Flight_Advance(&state, scenario, stepSeconds), ++step) {
-        const bool last = Flight_Finished(state, scenario);
+    FlightState state = Flight_Start(flight);
+    for (size_t step = 0;; Flight_Advance(&state, flight, stepSeconds), ++step) {
+        const bool last = Flight_Finished(state, flight);
         if (step % stride == 0 || last)
             scene.Planned.push_back(Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, state.Latitude, state.Longitude));
         if (last)
@@ -163,7 +162,7 @@ static MapView ViewOf(const Image& image, const MapScene& scene, const FlightSta
 }
 
 // The background, the grid, the runway and the planned track.
-static void DrawGround(Image* image, const MapView& v, const Scenario& scenario, const MapScene& scene)
+static void DrawGround(Image* image, const MapView& v, const Flight& flight, const MapScene& scene)
 {
     const double across = std::min(image->Width, image->Height) / v.Scale;
     Raster_Rectangle(image, 0, 0, image->Width, image->Height, MAP_BACKGROUND);
@@ -178,14 +177,14 @@ static void DrawGround(Image* image, const MapView& v, const Scenario& scenario,
         Raster_Line(image, x, 0, x, image->Height, MAP_GRID);
         Raster_Line(image, 0, y, image->Width, y, MAP_GRID);
     }
-    if (scenario.HasRunway) {
-        const EastNorth c = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, scenario.RunwayLatitude, scenario.RunwayLongitude);
-        const double h = scenario.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
-        const EastNorth half = {std::sin(h) * scenario.RunwayLength * 0.5, std::cos(h) * scenario.RunwayLength * 0.5};
+    if (flight.HasRunway) {
+        const EastNorth c = Earth_Offset(scene.OriginLatitude, scene.OriginLongitude, flight.RunwayLatitude, flight.RunwayLongitude);
+        const double h = flight.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
+        const EastNorth half = {std::sin(h) * flight.RunwayLength * 0.5, std::cos(h) * flight.RunwayLength * 0.5};
         double x0, y0, x1, y1;
         v.Pixel(EastNorth{c.East - half.East, c.North - half.North}, &x0, &y0);
         v.Pixel(EastNorth{c.East + half.East, c.North + half.North}, &x1, &y1);
-        const int thickness = std::max(1, static_cast<int>(scenario.RunwayWidth * v.Scale * 0.5));
+        const int thickness = std::max(1, static_cast<int>(flight.RunwayWidth * v.Scale * 0.5));
         for (int d = -thickness; d <= thickness; ++d)
             Raster_Line(image, x0 + d * std::cos(h), y0 + d * std::sin(h), x1 + d * std::cos(h), y1 + d * std::sin(h), MAP_RUNWAY);
     }
@@ -252,17 +251,17 @@ static void DrawMarks(Image* image, const MapView& v, const MapScene& scene, con
     ScaleBar(image, v.Scale);
 }
 
-void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,
+void Map_Draw(Image* image, const Flight& flight, const MapScene& scene, const FlightState& aircraft,
               const Viewpoint& view, bool viewWritten, double followMetres)
 {
     const MapView v = ViewOf(*image, scene, aircraft, followMetres);
-    DrawGround(image, v, scenario, scene);
+    DrawGround(image, v, flight, scene);
     size_t flown = 0, anchors = 0;
     DrawRecorded(image, v, scene, &flown, &anchors);
     DrawMarks(image, v, scene, aircraft, view, viewWritten);
 }
 
-size_t Map_UpdateLayer(MapLayer* layer, int width, int height, const Scenario& scenario, const MapScene& scene)
+size_t Map_UpdateLayer(MapLayer* layer, int width, int height, const Flight& flight, const MapScene& scene)
 {
     if (layer->Flight != scene.Flight || layer->Picture.Width != width || layer->Picture.Height != height ||
         layer->FlownDrawn > scene.Flown.size() || layer->AnchorsDrawn > scene.Anchors.size()) {
@@ -270,7 +269,7 @@ size_t Map_UpdateLayer(MapLayer* layer, int width, int height, const Scenario& s
         layer->Flight = scene.Flight;
         layer->FlownDrawn = 0;
         layer->AnchorsDrawn = 0;
-        DrawGround(&layer->Picture, ViewOf(layer->Picture, scene, FlightState{}, 0.0), scenario, scene);
+        DrawGround(&layer->Picture, ViewOf(layer->Picture, scene, FlightState{}, 0.0), flight, scene);
     }
     return DrawRecorded(&layer->Picture, ViewOf(layer->Picture, scene, FlightState{}, 0.0), scene, &layer->FlownDrawn,
                         &layer->AnchorsDrawn);

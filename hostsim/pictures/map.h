@@ -1,5 +1,4 @@
-// The map of a run.
-// The map of a run: the track the scenario will fly, planned with the flight model, what has
+// The map of a run: the track the flight will fly, planned with the flight model, what has
 // been flown and where the passes started, drawn top-down, north up, with a scale bar.
 #ifndef TAILWISP_HOSTSIM_MAP_H
 #define TAILWISP_HOSTSIM_MAP_H
@@ -9,7 +8,6 @@
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/flight/flight.h"
-#include "hostsim/flight/scenario.h"
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/image.h"
 
@@ -29,11 +27,11 @@ static const Rgb MAP_FLOWN_COLOUR = {31, 78, 156};      // the track flown
 static const Rgb MAP_VIEWPOINT_COLOUR = {192, 57, 43};  // the viewpoint and the pass starts
 static const Rgb MAP_SIGHT_COLOUR = {224, 160, 0};      // the line from the viewpoint to the aircraft
 
-// A scene fitted around the track that `scenario` will fly, flown in steps of `stepSeconds`:
+// A scene fitted around the track that `flight` will fly, flown in steps of `stepSeconds`:
 // Planned holds every step's point, or, for a track of more steps than MAP_MOST_PLANNED_POINTS,
 // evenly spaced steps' points and the last (the extent is taken from every step).
 static const size_t MAP_MOST_PLANNED_POINTS = 20000;
-MapScene Map_Plan(const Scenario& scenario, double stepSeconds);
+MapScene Map_Plan(const Flight& flight, double stepSeconds);
 
 // Adds the aircraft's position to the flown track and, for a pass start, the viewpoint to the
 // anchors.
@@ -47,7 +45,7 @@ void Map_NewFlight(MapScene* scene);
 // scale bar of a round length (1, 2 or 5 times a power of ten metres) at the bottom left.
 // With `followMetres` > 0 the map is that many metres across, centred on the aircraft; with
 // 0 it shows the whole planned track.
-void Map_Draw(Image* image, const Scenario& scenario, const MapScene& scene, const FlightState& aircraft,
+void Map_Draw(Image* image, const Flight& flight, const MapScene& scene, const FlightState& aircraft,
               const Viewpoint& view, bool viewWritten, double followMetres = 0.0);
 
 // The parts of the whole-track map that only grow (grid, runway, planned track, the track flown
@@ -63,7 +61,7 @@ struct MapLayer {
 // Brings the layer up to date with `scene` at `width` x `height` pixels: draws it anew for a
 // new size or flight, else only the segments and anchors recorded since the last call.
 // Returns the segments and anchors it drew.
-size_t Map_UpdateLayer(MapLayer* layer, int width, int height, const Scenario& scenario, const MapScene& scene);
+size_t Map_UpdateLayer(MapLayer* layer, int width, int height, const Flight& flight, const MapScene& scene);
 
 // The whole-track map (Map_Draw with followMetres 0, the same pixels) from an up-to-date layer:
 // the layer, then the aircraft, the viewpoint and the marks over it.

@@ -1,4 +1,3 @@
-// The SVG plot of a run: top view and side view.
 // The SVG plot of a run: each view with its scale, the top view with a north arrow, the
 // side view with labelled axes, and one legend of swatches for both.
 #include "hostsim/pictures/plot.h"

@@ -1,4 +1,3 @@
-// The SVG plot of a run.
 // The SVG plot of a run: a top view of the track with each pass's viewpoint and number, and
 // a side view of the altitudes over time.
 #ifndef TAILWISP_HOSTSIM_PLOT_H

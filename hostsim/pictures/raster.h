@@ -1,4 +1,3 @@
-// A small software rasteriser on an Image.
 // A small software rasteriser on an Image: lines clipped to the image, discs, rectangles and
 // filled triangles, optionally through a depth buffer. Coordinates are pixels, y down.
 #ifndef TAILWISP_HOSTSIM_RASTER_H

@@ -1,4 +1,3 @@
-// Scripted interactive runs.
 // Scripted interactive runs: a module command or its menu after a while, then the end of the
 // run with a picture of the screen.
 

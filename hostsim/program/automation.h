@@ -1,4 +1,3 @@
-// Scripted interactive runs.
 // Scripted interactive runs: a module command chosen or the module's menu opened after a
 // while, and the end of the run with a picture of the screen (--choose, --open-menu, --after,
 // --quit-after, --screenshot).

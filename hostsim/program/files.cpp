@@ -124,3 +124,103 @@ void Files_Print(FILE* stream, const char* format, ...)
     const std::string text = Utf8(wide);
     std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+// ---- A run's files: cleared before, written under temporary names, renamed once complete ----
+
+static const char PARTIAL_SUFFIX[] = ".partial";
+
+std::string Files_Partial(const std::string& path)
+{
+    return path + PARTIAL_SUFFIX;
+}
+
+bool Files_Clear(const std::string& path)
+{
+    if (!Files_IsFile(path) || DeleteFileA(path.c_str()))
+        return true;
+    Files_Print(stderr, "hostsim: cannot remove %s, left by an earlier run: %s\n", path.c_str(),
+                Files_WhyNotWritten(path, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0).c_str());
+    return false;
+}
+
+bool Files_ClearFrames(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\frame-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return true;
+    bool cleared = true;
+    do
+        cleared = Files_Clear(folder + "/" + found.cFileName) && cleared;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return cleared;
+}
+
+static void ReportNotWritten(FilesWritten* outputs, const std::string& path, int error)
+{
+    Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
+    outputs->Failed = true;
+}
+
+// Gives a complete file its name, in place of any file of that name.
+static bool Rename(FilesWritten* outputs, const std::string& from, const std::string& to)
+{
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    ReportNotWritten(outputs, to, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0);
+    return false;
+}
+
+// The C library's error number is read before anything else can change it.
+void Files_Record(FilesWritten* outputs, bool written, const std::string& path)
+{
+    const int error = errno;
+    if (!written)
+        ReportNotWritten(outputs, path, error);
+    else if (Rename(outputs, Files_Partial(path), path))
+        outputs->Written.push_back(path);
+}
+
+int Files_FrameDigits(int64_t ticks)
+{
+    int digits = 1;
+    for (int64_t most = 9; most < ticks; most = most * 10 + 9)
+        ++digits;
+    return digits < 4 ? 4 : digits;
+}
+
+std::string Files_FrameName(int digits, int64_t number)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "/frame-%0*lld.ppm", digits, static_cast<long long>(number));
+    return name;
+}
+
+bool Files_MoveFrames(FilesWritten* outputs, const std::string& frames, int digits, int64_t count)
+{
+    std::string reason;
+    if (!Files_MakeFolder(frames, &reason)) {
+        Files_Print(stderr, "hostsim: cannot create %s: %s\n", frames.c_str(), reason.c_str());
+        outputs->Failed = true;
+        return false;
+    }
+    for (int64_t number = 1; number <= count; ++number)
+        if (!Rename(outputs, Files_Partial(frames) + Files_FrameName(digits, number), frames + Files_FrameName(digits, number)))
+            return false;
+    RemoveDirectoryA(Files_Partial(frames).c_str());
+    return true;
+}
+
+bool Files_ClearRun(const std::vector<std::string>& paths, const std::string& frames)
+{
+    bool cleared = true;
+    for (const std::string& path : paths)
+        cleared = Files_Clear(path) && Files_Clear(Files_Partial(path)) && cleared;
+    cleared = Files_ClearFrames(frames) && Files_ClearFrames(Files_Partial(frames)) && cleared;
+    if (!cleared)
+        return false;
+    RemoveDirectoryA(Files_Partial(frames).c_str());
+    RemoveDirectoryA(frames.c_str());  // when empty: a run without frames leaves no folder of them
+    return true;
+}

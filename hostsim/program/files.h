@@ -2,8 +2,10 @@
 #ifndef TAILWISP_HOSTSIM_FILES_H
 #define TAILWISP_HOSTSIM_FILES_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The folder of the running program, with a trailing backslash.
 std::string Files_ProgramFolder(void);
@@ -24,5 +26,46 @@ std::string Files_WhyNotWritten(const std::string& path, int error);
 // is given it as UTF-16, anything else (a file, a pipe, the Unix side of Wine) as UTF-8, not
 // as the code page's raw bytes.
 void Files_Print(FILE* stream, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+
+// ---- A run's files ---------------------------------------------------------------------------
+
+// What a file or the frames' folder is called until the run is complete (PATH.partial): an
+// interrupted run (Ctrl-C, a closed session, the X connection lost) leaves nothing that looks
+// finished.
+std::string Files_Partial(const std::string& path);
+
+// Removes a file an earlier run left (a folder in the way is left for the write to name).
+// False, with the line on stderr, when it is there and cannot be removed.
+bool Files_Clear(const std::string& path);
+
+// Every frame file (frame-*, the PPM files and the PNG files made from them) in `folder`, as
+// Files_Clear does.
+bool Files_ClearFrames(const std::string& folder);
+
+// What an earlier run into the same folder left, finished or not: the files at `paths`, their
+// temporary names, and the frames' folder `frames` (its temporary one too), the folders
+// removed when empty. Afterwards every file of these names is the new run's. False, with a
+// line on stderr for each, when one cannot be removed.
+bool Files_ClearRun(const std::vector<std::string>& paths, const std::string& frames);
+
+// What the run has written so far; a file that could not be written is named on stderr once
+// and fails the run.
+struct FilesWritten {
+    std::vector<std::string> Written;
+    bool Failed = false;
+};
+
+// A file written (`written`) whole under its temporary name (Files_Partial) is given its own
+// and counted as written; one that was not is named on stderr with the C library's errno.
+void Files_Record(FilesWritten* outputs, bool written, const std::string& path);
+
+// Frames are numbered wide enough for a frame on every tick of a run of `ticks`, at least 4
+// digits, so that their names sort in the order they were taken; "/frame-NNNN.ppm".
+int Files_FrameDigits(int64_t ticks);
+std::string Files_FrameName(int digits, int64_t number);
+
+// The `count` frames taken, from their temporary folder into `frames`: one line for the first
+// that cannot be moved, and the run fails.
+bool Files_MoveFrames(FilesWritten* outputs, const std::string& frames, int digits, int64_t count);
 
 #endif

@@ -1,6 +1,5 @@
-// The headless run and its files.
-// The headless run: the flight in simulated time, and its files: the trace, the plot, the
-// summary and the camera-view frames.
+// The headless run: the flight in simulated time, and what it writes as it goes: the trace, the
+// plot, the summary and the camera-view frames (the files themselves: program/files.h).
 
 
 #include "hostsim/flight/flight.h"
@@ -39,16 +38,15 @@ static std::string FramesFolder(const Options& options)
 // What the aircraft is doing on its leg, in a few words.
 static std::string Manoeuvre(void)
 {
-    if (Scenario_Recorded(Session.Flight)) {
+    if (Session.Flight.Kind == FLIGHT_RECORDED) {
         char words[64];
         std::snprintf(words, sizeof words, "recorded, %.0f kt over the ground", SimAircraft.SpeedKnots);
         return words;
     }
-    const std::vector<ScenarioLeg>& legs = Session.Flight.Legs;
-    if (legs.empty())
+    const ScenarioLeg* flown = Scripted_Leg(SimAircraft, Session.Flight.Script);
+    if (flown == nullptr)
         return "";
-    const ScenarioLeg& leg = legs[static_cast<size_t>(SimAircraft.Leg) < legs.size() ? static_cast<size_t>(SimAircraft.Leg)
-                                                                                        : legs.size() - 1];
+    const ScenarioLeg& leg = *flown;
     char words[96] = "";
     if (leg.TurnDegrees != 0.0)
         std::snprintf(words, sizeof words, "turning %s %.0f deg/s", leg.TurnDegrees < 0.0 ? "left" : "right",
@@ -92,76 +90,6 @@ static bool Filmed(const Options& options, const TraceRow& row)
     return std::find(options.FramePasses.begin(), options.FramePasses.end(), row.Pass) != options.FramePasses.end();
 }
 
-// ---- Files: cleared before, written under temporary names, renamed once complete ------------
-
-// What a file or the frames' folder is called until the run is complete: an interrupted run
-// (Ctrl-C, a closed session, the X connection lost) leaves nothing that looks finished.
-static const char PARTIAL_SUFFIX[] = ".partial";
-
-static std::string Partial(const std::string& path)
-{
-    return path + PARTIAL_SUFFIX;
-}
-
-// Removes a file an earlier run left (a folder in the way is left for the write to name).
-// False, with the line on stderr, when it is there and cannot be removed.
-static bool Clear(const std::string& path)
-{
-    if (!Files_IsFile(path) || DeleteFileA(path.c_str()))
-        return true;
-    Files_Print(stderr, "hostsim: cannot remove %s, left by an earlier run: %s\n", path.c_str(),
-                Files_WhyNotWritten(path, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0).c_str());
-    return false;
-}
-
-// Every frame file (frame-*, the PPM files and the PNG files made from them) in `folder`.
-static bool ClearFrames(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\frame-*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return true;
-    bool cleared = true;
-    do
-        cleared = Clear(folder + "/" + found.cFileName) && cleared;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return cleared;
-}
-
-// What the run has written so far; a file that could not be written is named on stderr once
-// and fails the run.
-struct Outputs {
-    std::vector<std::string> Written;
-    bool Failed = false;
-};
-
-static void ReportNotWritten(Outputs* outputs, const std::string& path, int error)
-{
-    Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
-    outputs->Failed = true;
-}
-
-// Gives a complete file its name, in place of any file of that name.
-static bool Rename(Outputs* outputs, const std::string& from, const std::string& to)
-{
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return true;
-    ReportNotWritten(outputs, to, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0);
-    return false;
-}
-
-// The C library's error number is read before anything else can change it. A file written
-// whole under its temporary name is then given its own.
-static void Record(Outputs* outputs, bool written, const std::string& path)
-{
-    const int error = errno;
-    if (!written)
-        ReportNotWritten(outputs, path, error);
-    else if (Rename(outputs, Partial(path), path))
-        outputs->Written.push_back(path);
-}
-
 // `heading`: the settings' line and, for a recorded flight, what its log held.
 static bool WriteSummary(const std::string& path, const std::string& heading, const std::vector<PassSummary>& passes)
 {
@@ -190,38 +118,48 @@ static BOOL WINAPI OnConsoleControl(DWORD event)
     return TRUE;
 }
 
-// Frames are numbered wide enough for a frame on every tick of the run, so that their names
-// sort in the order they were taken.
-static int FrameDigits(int64_t ticks)
-{
-    int digits = 1;
-    for (int64_t most = 9; most < ticks; most = most * 10 + 9)
-        ++digits;
-    return digits < 4 ? 4 : digits;
-}
+// ---- A tick's rows and frames ---------------------------------------------------------------
 
-static std::string FrameName(int digits, int64_t number)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, "/frame-%0*lld.ppm", digits, static_cast<long long>(number));
-    return name;
-}
+// What the run writes as each tick is observed.
+struct RunFiles {
+    const Options* Given = nullptr;
+    FILE* Trace = nullptr;
+    std::string Frames;         // the frames' folder, its finished name
+    int FrameDigits = 4;
+    int64_t FramesWritten = 0;
+    bool FramesFailed = false;
+    bool FramesCapped = false;
+    double NextFrameSeconds = 0.0;
+};
+static RunFiles Run;
 
-// The frames taken, from their temporary folder into the frames' own: one line for the first
-// that cannot be moved, and the run fails.
-static bool MoveFrames(Outputs* outputs, const std::string& frames, int digits, int64_t count)
+// Told by the session of each tick it has observed: the row into the trace and, every
+// FrameEvery seconds of flight (or on every tick when that is shorter), a frame.
+static void OnTick(const TraceRow& row)
 {
-    std::string reason;
-    if (!Files_MakeFolder(frames, &reason)) {
-        Files_Print(stderr, "hostsim: cannot create %s: %s\n", frames.c_str(), reason.c_str());
-        outputs->Failed = true;
-        return false;
+    Trace_WriteRow(Run.Trace, row);
+    const Options& options = *Run.Given;
+    if (Run.FramesFailed || Run.FramesCapped || !Filmed(options, row) || row.Seconds + 1e-9 < Run.NextFrameSeconds)
+        return;
+    const std::string path = Files_Partial(Run.Frames) + Files_FrameName(Run.FrameDigits, Run.FramesWritten + 1);
+    errno = 0;
+    if (WriteFrame(row.Pass, path)) {
+        ++Run.FramesWritten;
+    } else {
+        const int error = errno;
+        Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
+        Run.FramesFailed = true;  // one line for the lot; the run fails below
     }
-    for (int64_t number = 1; number <= count; ++number)
-        if (!Rename(outputs, Partial(frames) + FrameName(digits, number), frames + FrameName(digits, number)))
-            return false;
-    RemoveDirectoryA(Partial(frames).c_str());
-    return true;
+    // The options were checked against the limit before the run; should the passes have come
+    // otherwise, it holds all the same.
+    if (Run.FramesWritten == OPTIONS_MOST_FRAMES) {
+        Run.FramesCapped = true;
+        Files_Print(stderr, "hostsim: frames stop at %.1f s: %ld frames are the most a run writes\n", row.Seconds,
+                    OPTIONS_MOST_FRAMES);
+    }
+    Run.NextFrameSeconds += options.FrameEvery;
+    if (Run.NextFrameSeconds < row.Seconds)  // after a gap between passes filmed, or shorter than a tick
+        Run.NextFrameSeconds = row.Seconds + options.FrameEvery;
 }
 
 int Headless_Run(HWND window, const Options& options, double seconds)
@@ -237,22 +175,14 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         Files_Print(stderr, "hostsim: cannot create %s: %s\n", options.OutFolder.c_str(), reason.c_str());
         return 1;
     }
-    // What an earlier run into the same folder left, finished or not, goes first: afterwards
-    // every file of this name is this run's.
-    bool cleared = true;
-    for (const std::string& path : {base + ".csv", base + ".svg", base + "-summary.txt"})
-        cleared = Clear(path) && Clear(Partial(path)) && cleared;
-    cleared = ClearFrames(frames) && ClearFrames(Partial(frames)) && cleared;
-    if (!cleared)
+    if (!Files_ClearRun({base + ".csv", base + ".svg", base + "-summary.txt"}, frames))
         return 1;
-    RemoveDirectoryA(Partial(frames).c_str());
-    RemoveDirectoryA(frames.c_str());  // when empty: a run without frames leaves no folder of them
-    if (wantFrames && !Files_MakeFolder(Partial(frames), &reason)) {
-        Files_Print(stderr, "hostsim: cannot create %s: %s\n", Partial(frames).c_str(), reason.c_str());
+    if (wantFrames && !Files_MakeFolder(Files_Partial(frames), &reason)) {
+        Files_Print(stderr, "hostsim: cannot create %s: %s\n", Files_Partial(frames).c_str(), reason.c_str());
         return 1;
     }
     errno = 0;
-    FILE* trace = std::fopen(Partial(base + ".csv").c_str(), "w");
+    FILE* trace = std::fopen(Files_Partial(base + ".csv").c_str(), "w");
     if (trace == nullptr) {
         const int error = errno;
         Files_Print(stderr, "hostsim: cannot write %s.csv: %s\n", base.c_str(), Files_WhyNotWritten(base + ".csv", error).c_str());
@@ -269,19 +199,19 @@ int Headless_Run(HWND window, const Options& options, double seconds)
 
     InterlockedExchange(&Interrupted, 0);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-    Outputs outputs;
-    const int frameDigits = FrameDigits(ticks);
+    FilesWritten outputs;
     const DWORD started = GetTickCount();
-    int64_t framesWritten = 0;
-    bool framesFailed = false;
-    bool framesCapped = false;
-    double nextFrameSeconds = 0.0;
+    Run = RunFiles();
+    Run.Given = &options;
+    Run.Trace = trace;
+    Run.Frames = frames;
+    Run.FrameDigits = Files_FrameDigits(ticks);
+    Session.OnTick = OnTick;
     int64_t flown = 0;  // ticks the module has had
     SimClock = CLOCK_AT_START;
     while (flown < ticks && Interrupted == 0) {
         Session_Advance(SESSION_TICK_SECONDS);
         SimClock += SESSION_TICK_MILLISECONDS;
-        const int64_t observed = Session.TicksObserved;
         if (!options.QueueEveryTick && flown % PLATFORM_TICK_EVERY != 0 && DirectTick_Ready()) {
             DirectTick_Post(window, HOSTSIDE_TICK_MESSAGE);
         } else {
@@ -290,71 +220,56 @@ int Headless_Run(HWND window, const Options& options, double seconds)
                 break;
         }
         ++flown;
-        if (Session.TicksObserved > observed) {  // the window has observed the tick
-            Trace_WriteRow(trace, Session.Rows.back());
-            // A frame every FrameEvery seconds of flight, or on every tick when that is shorter.
-            const TraceRow& row = Session.Rows.back();
-            if (!framesFailed && !framesCapped && Filmed(options, row) && row.Seconds + 1e-9 >= nextFrameSeconds) {
-                const std::string path = Partial(frames) + FrameName(frameDigits, framesWritten + 1);
-                errno = 0;
-                if (WriteFrame(row.Pass, path)) {
-                    ++framesWritten;
-                } else {
-                    const int error = errno;
-                    Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
-                    framesFailed = true;  // one line for the lot; the run fails below
-                }
-                // The options were checked against the limit before the run; should the passes
-                // have come otherwise, it holds all the same.
-                if (framesWritten == OPTIONS_MOST_FRAMES) {
-                    framesCapped = true;
-                    Files_Print(stderr, "hostsim: frames stop at %.1f s: %ld frames are the most a run writes\n",
-                                row.Seconds, OPTIONS_MOST_FRAMES);
-                }
-                nextFrameSeconds += options.FrameEvery;
-                if (nextFrameSeconds < row.Seconds)  // after a gap between passes filmed, or shorter than a tick
-                    nextFrameSeconds = row.Seconds + options.FrameEvery;
-            }
-        }
         const int64_t tenths = flown * 10 / ticks;  // of the flight, on the stderr every time one more is flown
         if (tenths != (flown - 1) * 10 / ticks && flown < ticks)
             Files_Print(stderr, "hostsim: %s: %lld0%% of %.10g s flown\n", Session.Flight.Name.c_str(),
                            static_cast<long long>(tenths), seconds);
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    Session.OnTick = nullptr;
+    const int64_t framesWritten = Run.FramesWritten;
+    const bool framesFailed = Run.FramesFailed;
+    const int frameDigits = Run.FrameDigits;
     const bool traceFailed = std::ferror(trace) != 0;
     const bool traceClosed = std::fclose(trace) == 0;
     if (flown < ticks) {
         // Nothing is renamed: what was written keeps its temporary name.
         Files_Print(stderr, "hostsim: interrupted after %.1f of %.10g s flown: the run is incomplete and wrote no "
                             "finished file; its partial trace is %s%s%s\n",
-                    SimAircraft.Seconds, seconds, Partial(base + ".csv").c_str(), framesWritten > 0 ? ", its frames in " : "",
-                    framesWritten > 0 ? Partial(frames).c_str() : "");
+                    SimAircraft.Seconds, seconds, Files_Partial(base + ".csv").c_str(), framesWritten > 0 ? ", its frames in " : "",
+                    framesWritten > 0 ? Files_Partial(frames).c_str() : "");
         return 1;
     }
     errno = 0;
-    Record(&outputs, traceClosed && !traceFailed, base + ".csv");
+    Files_Record(&outputs, traceClosed && !traceFailed, base + ".csv");
 
-    const std::vector<PassSummary> passes = Passes_Find(Session.Rows);
+    const std::vector<PassSummary>& passes = Session.Table.Passes;
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
-    Record(&outputs, Plot_Write(Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
-    Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %zu pass%s\n\n", heading.c_str(),
-                  SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups,
-                  passes.size(), passes.size() == 1 ? "" : "es");
+    Files_Record(&outputs, Plot_Write(Files_Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
+    char count[96];
+    if (Session.Starts.EveryTick)
+        std::snprintf(count, sizeof count, "a new pass every tick: %lld viewpoints",
+                      static_cast<long long>(Session.Starts.Viewpoints));
+    else
+        std::snprintf(count, sizeof count, "%zu pass%s", passes.size(), passes.size() == 1 ? "" : "es");
+    Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %s\n\n", heading.c_str(),
+                SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups, count);
     Files_Print(stdout, "%s", Summary_Digest(passes, base + "-summary.txt").c_str());
     for (int asked : options.FramePasses)
         if (static_cast<size_t>(asked) > passes.size())
             Files_Print(stderr, "hostsim: --frame-passes: pass %d never came (the run had %zu): no frames of it\n", asked,
                            passes.size());
     outputs.Failed = outputs.Failed || framesFailed;
-    if (wantFrames && !framesFailed && MoveFrames(&outputs, frames, frameDigits, framesWritten) && framesWritten > 0)
+    if (wantFrames && !framesFailed && Files_MoveFrames(&outputs, frames, frameDigits, framesWritten) && framesWritten > 0)
         outputs.Written.push_back(std::to_string(framesWritten) + " frames in " + frames);
     // The summary last: a folder with it holds a whole run.
     if (!outputs.Failed) {
         errno = 0;
-        Record(&outputs, WriteSummary(Partial(base + "-summary.txt"), heading, passes), base + "-summary.txt");
+        // A pass a tick is said above the table as on the console: its rows are one a tick.
+        const std::string above = Session.Starts.EveryTick ? heading + count + "\n" : heading;
+        Files_Record(&outputs, WriteSummary(Files_Partial(base + "-summary.txt"), above, passes), base + "-summary.txt");
     }
 
     if (!outputs.Written.empty()) {

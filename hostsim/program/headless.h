@@ -1,4 +1,3 @@
-// The headless run.
 // The headless run: the session's flight in simulated time, as fast as the module takes its
 // ticks, and its files: the trace, the plot, the summary and the camera-view frames.
 #ifndef TAILWISP_HOSTSIM_HEADLESS_H

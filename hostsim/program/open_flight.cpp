@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/program/session.h"
 
 // What the Open dialog offers: pairs of a description and its patterns, the list ending in
@@ -53,14 +54,14 @@ static void ShowFlightName(HWND window, const std::string& name)
 
 bool OpenFlight_Load(HWND window, const char* path)
 {
-    Scenario scenario;
+    Flight flight;
     std::string error;
-    if (!Scenario_Load(path, &scenario, &error)) {
+    if (!Flight_Load(path, &flight, &error) || !Settings_Check(flight.Script, flight.Script.Source, &error)) {
         MessageBoxA(window, error.c_str(), "Cannot fly this file", MB_OK | MB_ICONWARNING);
         return false;
     }
-    Session_OpenFlight(scenario);
-    ShowFlightName(window, scenario.Name);
+    Session_OpenFlight(flight);
+    ShowFlightName(window, flight.Name);
     InvalidateRect(window, nullptr, FALSE);
     return true;
 }

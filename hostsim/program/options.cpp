@@ -7,16 +7,24 @@
 #include <set>
 #include <sstream>
 
+#include "hostsim/flight/words.h"
 #include "hostsim/host/host_side.h"
+#include "hostsim/host/settings.h"
 #include "hostsim/pictures/frame.h"
 
-extern const char OPTIONS_USAGE[] =
+// The usage, the settings' names where SETTINGS stands.
+static const char USAGE[] =
     "Usage: hostsim [OPTIONS] [SCENARIO]\n"
     "\n"
     "Loads the modules of a modules folder (the built Tailwisp.dll by default) into a stand-in\n"
     "of the simulator and flies the aircraft of SCENARIO (default: scenarios\\circuit.txt next\n"
     "to this program) for them. A SCENARIO whose name ends in .igc is a recorded flight:\n"
-    "a flight recorder's IGC file, flown through its fixes.\n"
+    "a flight recorder's IGC file, flown through its fixes. Faults of the log are left out\n"
+    "and reported with their line and time: a time out of the run of its neighbours, a last\n"
+    "record cut short, and a position out of reach: over 100 m from the fix before at more\n"
+    "than 4 times the log's fast pace (the 95th percentile of its speeds between fixes), when\n"
+    "the track comes back within 8 fixes. A file that holds a zero byte is not a text file\n"
+    "and is refused.\n"
     "\n"
     "Without --headless a window shows a map of the track with the viewpoint and its sight\n"
     "line, and what the viewpoint sees; the module's menu is the Tailwisp pop-up under Views.\n"
@@ -34,14 +42,12 @@ extern const char OPTIONS_USAGE[] =
     "  --out FOLDER         where --headless writes (default: out)\n"
     "  --modules FOLDER     folder of the modules to load (default: modules next to this program)\n"
     "  --set NAME=VALUE     write a module setting to the registry before loading, after those\n"
-    "                       of the scenario (" HOSTSIDE_SETTING_ACTIVE ", " HOSTSIDE_SETTING_DURATION ", "
-    HOSTSIDE_SETTING_REL_ALTITUDE ",\n"
-    "                       " HOSTSIDE_SETTING_MIN_DISTANCE ", " HOSTSIDE_SETTING_CAMERA_PLACEMENT ", "
-    HOSTSIDE_SETTING_TRAVELLING ")\n"
+    "                       of the scenario; NAME is one of SETTINGS\n"
     "  --write-settings     TailwispPreview: write the scenario's settings and those of --set\n"
     "                       as the stand-in host always does; without it the preview writes\n"
     "                       none and the module flies with the registry's\n"
-    "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario)\n"
+    "  --seconds S          fly S seconds, 0 to 86400 (default 0: the whole scenario); a\n"
+    "                       recorded flight stops at its last fix, and says so\n"
     "  --frame-every S      headless: one camera-view frame every S simulated seconds,\n"
     "                       0.05 to 3600 (0.25)\n"
     "  --frames-for S       headless: frames for the first S seconds only, 0 to 86400\n"
@@ -60,8 +66,34 @@ extern const char OPTIONS_USAGE[] =
     "                       around the window (menus and dialogs included) as a PPM file\n"
     "  --help               this text\n";
 
+static const char SETTINGS_MARK[] = "SETTINGS";
+static const size_t USAGE_INDENT = 23;   // columns of an option's text
+static const size_t USAGE_WIDTH = 92;    // the longest line, columns
+
+std::string Options_Usage(void)
+{
+    std::string usage = USAGE;
+    const size_t mark = usage.find(SETTINGS_MARK);
+    // The names, wrapped under the option's text.
+    std::string names;
+    size_t column = mark - usage.rfind('\n', mark) - 1;
+    for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i) {
+        const std::string word = std::string(HOSTSIDE_SETTINGS[i].Name) + (i + 2 < HOSTSIDE_SETTING_COUNT ? "," : i + 1 < HOSTSIDE_SETTING_COUNT ? " or" : "");
+        if (i > 0 && column + 1 + word.size() > USAGE_WIDTH) {
+            names += "\n" + std::string(USAGE_INDENT, ' ');
+            column = USAGE_INDENT;
+        } else if (i > 0) {
+            names += " ";
+            ++column;
+        }
+        names += word;
+        column += word.size();
+    }
+    return usage.replace(mark, sizeof SETTINGS_MARK - 1, names);
+}
+
 namespace {
-// The options that take seconds, and the range each accepts (stated in OPTIONS_USAGE too).
+// The options that take seconds, and the range each accepts (stated in the usage too).
 struct SecondsOption {
     const char* Name;
     double Options::*Field;
@@ -89,7 +121,7 @@ static bool Fail(std::string* problem, const std::string& text)
 // A decimal number within [low, high], the whole text and nothing else.
 static bool Seconds(const char* text, double low, double high, double* value)
 {
-    return Scenario_ParseDecimal(text, value) && *value >= low && *value <= high;
+    return Words_ParseDecimal(text, value) && *value >= low && *value <= high;
 }
 
 static const SecondsOption* FindSecondsOption(const std::string& name)
@@ -125,7 +157,7 @@ static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::str
         *error = "expected NAME=VALUE";
         return false;
     }
-    return Scenario_ParseSetting(text.substr(0, equals), text.substr(equals + 1), setting, error);
+    return Settings_Parse(text.substr(0, equals), text.substr(equals + 1), setting, error);
 }
 
 // The options of an interactive run, which a headless one would ignore.
@@ -181,7 +213,7 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             double value = 0.0;
             if (!Seconds(argv[++i], option->Low, option->High, &value)) {
                 std::ostringstream text;
-                text << arg << " " << Scenario_Shown(argv[i]) << ": expected a number of seconds from " << option->Low
+                text << arg << " " << Words_Shown(argv[i]) << ": expected a number of seconds from " << option->Low
                      << " to " << option->High;
                 return Fail(problem, text.str());
             }
@@ -260,13 +292,23 @@ bool Options_CheckFrames(const Options& o, double seconds, double tickSeconds, d
 
 // ---- Seconds --------------------------------------------------------------------------------
 
-bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem)
+bool Options_RunSeconds(const Options& options, double flightSeconds, bool recorded, double* seconds,
+                        std::string* note, std::string* problem)
 {
-    *seconds = options.Seconds > 0.0 ? options.Seconds : scenarioSeconds;
+    const char* const flight = recorded ? "the recorded flight" : "the scenario";
+    note->clear();
+    *seconds = options.Seconds > 0.0 ? options.Seconds : flightSeconds;
+    if (recorded && *seconds > flightSeconds) {
+        char text[160];
+        std::snprintf(text, sizeof text, "--seconds %.10g: %s ends at its last fix, %.10g s in; the run stops there",
+                      options.Seconds, flight, flightSeconds);
+        *note = text;
+        *seconds = flightSeconds;
+    }
     if (*seconds <= MAX_RUN_SECONDS)
         return true;
     char text[128];
-    std::snprintf(text, sizeof text, "the scenario lasts %.0f s, more than a run may fly (%.0f s): give --seconds",
-                  scenarioSeconds, MAX_RUN_SECONDS);
+    std::snprintf(text, sizeof text, "%s lasts %.0f s, more than a run may fly (%.0f s): give --seconds", flight,
+                  flightSeconds, MAX_RUN_SECONDS);
     return Fail(problem, text);
 }

@@ -8,7 +8,7 @@
 #include "hostsim/flight/scenario.h"
 
 // What --help prints.
-extern const char OPTIONS_USAGE[];
+std::string Options_Usage(void);
 
 // Empty paths mean the defaults next to the program. Seconds are simulated for --headless
 // and real otherwise.
@@ -35,13 +35,15 @@ struct Options {
 // checked). False, with *problem saying what is wrong, for a line that cannot be run.
 bool Options_Parse(int argc, const char* const* argv, Options* options, bool* help, std::string* problem);
 
-// The seconds a run flies: --seconds, or with 0 the whole scenario (`scenarioSeconds`).
-// False, with *problem saying what to do, for a whole scenario longer than --seconds may
-// be: a run keeps every tick in memory.
-bool Options_RunSeconds(const Options& options, double scenarioSeconds, double* seconds, std::string* problem);
+// The seconds a run flies: --seconds, or with 0 the whole flight (`flightSeconds`). A
+// recorded flight (`recorded`) ends at its last fix: a longer --seconds flies to it, and
+// *note says so (else it is left empty). False, with *problem saying what to do, for a whole
+// flight longer than --seconds may be: a run keeps every tick in memory.
+bool Options_RunSeconds(const Options& options, double flightSeconds, bool recorded, double* seconds,
+                        std::string* note, std::string* problem);
 
 // The most frames a headless run writes: each is a PPM file of FRAME_WIDTH x FRAME_HEIGHT pixels,
-// 0.74 MB, so 742 MB of frames in all. OPTIONS_USAGE states it too.
+// 0.74 MB, so 742 MB of frames in all. The usage states it too.
 static const long OPTIONS_MOST_FRAMES = 1000;  // frames
 
 // The most frames a headless run of `seconds` (simulated) would write with these options, at

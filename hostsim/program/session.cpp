@@ -7,13 +7,14 @@
 
 SessionState Session;
 
-void Session_Start(const Scenario& scenario)
+void Session_Start(const Flight& flight, double passSeconds)
 {
-    Session.Flight = scenario;
-    Session.Map = Map_Plan(scenario, 1.0);
+    Session.Flight = flight;
+    Session.Starts = PassStarts_Start(passSeconds);
+    Session.Map = Map_Plan(flight, 1.0);
     Session.Flights = 1;
     Session.LastRestart = SESSION_NOT_RESTARTED;
-    SimAircraft = Flight_Start(scenario);
+    SimAircraft = Flight_Start(flight);
 }
 
 void Session_Advance(double seconds)
@@ -27,18 +28,18 @@ void Session_Restart(SessionRestart why)
     SimAircraft = Flight_Start(Session.Flight);
     Map_NewFlight(&Session.Map);
     Session.Rows.clear();
-    Session.Summary = PassesWatch();
-    PassWatch_NewFlight(&Session.Passes, ended, SimAircraft.Latitude, SimAircraft.Longitude);
+    Session.Table = PassTable();
+    PassStarts_NewFlight(&Session.Starts, ended, SimAircraft.Latitude, SimAircraft.Longitude);
     ++Session.Flights;
     Session.LastRestart = why;
 }
 
-void Session_OpenFlight(const Scenario& scenario)
+void Session_OpenFlight(const Flight& flight)
 {
-    const int flight = Session.Map.Flight;
-    Session.Flight = scenario;
-    Session.Map = Map_Plan(scenario, 1.0);
-    Session.Map.Flight = flight;  // the restart numbers it on, so the window's map layer is drawn anew
+    const int number = Session.Map.Flight;
+    Session.Flight = flight;
+    Session.Map = Map_Plan(flight, 1.0);
+    Session.Map.Flight = number;  // the restart numbers it on, so the window's map layer is drawn anew
     Session_Restart(SESSION_FLIGHT_OPENED);
 }
 
@@ -49,11 +50,13 @@ const TraceRow& Session_ObserveTick(void)
     if (written)
         Session.View = Viewpoint_Decode(area);
     TraceRow row = Trace_Row(SimAircraft.Seconds, SimAircraft, Session.View);
-    PassWatch_Observe(&Session.Passes, written, &row);
+    PassStarts_Observe(&Session.Starts, written, &row);
     Session.ViewWritten = row.ViewWritten;
     Map_Record(&Session.Map, SimAircraft, Session.View, row.PassStart);
-    Passes_Observe(&Session.Summary, row);
+    Passes_Observe(&Session.Table, row);
     Session.Rows.push_back(row);
     ++Session.TicksObserved;
+    if (Session.OnTick != nullptr)
+        Session.OnTick(Session.Rows.back());
     return Session.Rows.back();
 }

@@ -1,4 +1,3 @@
-// The flight being flown and what the host has seen the module do in it.
 // The flight being flown and what the host has seen the module do in it, tick by tick: the
 // state the window, the headless run and the automation share.
 #ifndef TAILWISP_HOSTSIM_SESSION_H
@@ -7,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/viewpoint.h"
 #include "hostsim/pictures/map.h"
 #include "hostsim/record/passes.h"
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 #include "hostsim/record/trace.h"
 
 static const uint32_t SESSION_TICK_MILLISECONDS = 55;  // the host ticks about 18 times a second
@@ -21,16 +20,19 @@ static const double SESSION_TICK_SECONDS = SESSION_TICK_MILLISECONDS / 1000.0;
 enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_RESTARTED_BY_MENU, SESSION_FLIGHT_OPENED };
 
 struct SessionState {
-    Scenario Flight;              // the scenario being flown
+    Flight Flight;                // the flight being flown
     MapScene Map;                 // its planned track; the track flown and the pass anchors so far
-    PassWatch Passes;             // pass starts seen in the fields
+    PassStarts Starts;            // the pass starts told from the fields, and the viewpoints they showed
     std::vector<TraceRow> Rows;   // every tick of this flight so far
-    PassesWatch Summary;         // the passes of this flight so far, as the rows came
+    PassTable Table;              // the table of this flight's passes so far, a row a pass, as the rows came
     Viewpoint View;               // as last decoded from the fields
     bool ViewWritten;             // the module has written the viewpoint
     int Flights;                  // flights begun: 1, and one more for each restart
     SessionRestart LastRestart;   // why the latest flight began
     int64_t TicksObserved;        // ticks the host has read the fields back after, all flights
+    // Told of each tick once it is observed, with its row (the headless run writes its files
+    // so); null for none.
+    void (*OnTick)(const TraceRow& row);
 };
 
 // The program's one session, on the user-interface thread. Written here only: by start-up
@@ -39,8 +41,9 @@ struct SessionState {
 // is also the one writer of the aircraft the host serves (SimAircraft).
 extern SessionState Session;
 
-// Starts the session on `scenario`: the aircraft (SimAircraft) at its start, the map planned.
-void Session_Start(const Scenario& scenario);
+// Starts the session on `flight`: the aircraft (SimAircraft) at its start, the map planned,
+// for a module that starts a pass every `passSeconds` (the FlyByDuration it is given).
+void Session_Start(const Flight& flight, double passSeconds);
 
 // Flies the aircraft on by `seconds` of the scenario.
 void Session_Advance(double seconds);
@@ -50,9 +53,9 @@ void Session_Advance(double seconds);
 // the pass watch: the viewpoint stays where the module left it.
 void Session_Restart(SessionRestart why);
 
-// Flies `scenario` from its start instead of the flight being flown, as a restart does: the
+// Flies `flight` from its start instead of the flight being flown, as a restart does: the
 // module keeps its state and its settings (the scenario's setting lines are not applied).
-void Session_OpenFlight(const Scenario& scenario);
+void Session_OpenFlight(const Flight& flight);
 
 // Runs after the module has seen a tick (its hooks come before the host's window procedure):
 // reads the fields back, tells a pass start, and records the tick, counting it in

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/host/settings.h"
 
 // The console's digest of a long table: its first and last rows.
 static const size_t DIGEST_HEAD_ROWS = 10;
@@ -65,42 +66,14 @@ std::string Summary_Digest(const std::vector<PassSummary>& passes, const std::st
     return text + line;
 }
 
-// One setting as the line shows it, from its value; ORDER: SCENARIO_SETTING_NAMES.
-static std::string SettingText(size_t index, long value)
-{
-    char text[64];
-    switch (index) {
-    case 0:  // FlyByActive
-        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
-        break;
-    case 1:  // FlyByDuration
-        std::snprintf(text, sizeof text, "%ld s", value);
-        break;
-    case 2:  // FlyByRelAltitude
-        std::snprintf(text, sizeof text, "%ld ft (%+.1f m)", value, static_cast<double>(value) * METRES_PER_FOOT);
-        break;
-    case 3:  // FlyByMinDistance
-        std::snprintf(text, sizeof text, "%ld m", value);
-        break;
-    case 4:  // FlyByCameraPlacement
-        std::snprintf(text, sizeof text, "%ld (%s)", value,
-                      value == 0 ? "right" : value == 1 ? "left" : value == 2 ? "random" : "not 0, 1 or 2: on the track");
-        break;
-    default:  // FlyByTravelling
-        std::snprintf(text, sizeof text, "%ld (%s)", value, value != 0 ? "on" : "off");
-        break;
-    }
-    return text;
-}
-
-std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides)
+std::string Summary_SettingsLine(const Flight& flight, const std::vector<ScenarioSetting>& overrides)
 {
     static const size_t PREFIX = std::strlen("FlyBy");  // the names are shown without it
-    std::string line = scenario.Name + ":";
-    const std::vector<ScenarioSetting> given = Scenario_GivenSettings(scenario, overrides);
+    std::string line = flight.Name + ":";
+    const std::vector<ScenarioSetting> given = Settings_Given(flight.Script, overrides);
     for (size_t index = 0; index < given.size(); ++index)
         line += std::string(index == 0 ? " " : ", ") + given[index].Name.substr(PREFIX) + " " +
-                SettingText(index, given[index].Value);
+                Settings_Shown(HOSTSIDE_SETTINGS[index], given[index].Value);
     return line;
 }
 
@@ -122,7 +95,10 @@ static std::string Place(const IgcIrregularity& at)
     char gap[48] = "";
     if (at.Gap > 0.0)
         std::snprintf(gap, sizeof gap, "%.0f s to ", at.Gap);
-    return gap + TimeOfDay(at.Seconds) + " (line " + std::to_string(at.Line) + ")";
+    char speed[48] = "";
+    if (at.MetresPerSecond > 0.0)
+        std::snprintf(speed, sizeof speed, " at %.0f m/s", at.MetresPerSecond);
+    return gap + TimeOfDay(at.Seconds) + " (line " + std::to_string(at.Line) + ")" + speed;
 }
 
 // "  WHAT: N: place, place, ... and K more", or nothing for none.
@@ -138,11 +114,11 @@ static std::string Places(const std::string& what, const std::vector<IgcIrregula
     return line + "\n";
 }
 
-std::string Summary_Recording(const Scenario& scenario)
+std::string Summary_Recording(const Flight& flight)
 {
-    if (!Scenario_Recorded(scenario))
+    if (flight.Kind != FLIGHT_RECORDED)
         return "";
-    const IgcTrack& log = scenario.Recording;
+    const IgcTrack& log = flight.Recording.Log;
     std::vector<IgcIrregularity> noFix;
     for (const IgcFix& f : log.Fixes)
         if (!f.Valid)
@@ -150,14 +126,23 @@ std::string Summary_Recording(const Scenario& scenario)
     char head[160];
     std::snprintf(head, sizeof head, "recorded: %zu fixes from %s to %s UTC (%.0f s), %s altitudes; ", log.Fixes.size(),
                   TimeOfDay(log.Fixes.front().Seconds).c_str(), TimeOfDay(log.Fixes.back().Seconds).c_str(),
-                  Scenario_Seconds(scenario), scenario.RecordingGnss ? "GNSS" : "pressure");
-    const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.BackInTime.empty() && log.Midnights.empty() &&
-                         noFix.empty();
-    return head + std::string(regular ? "no gap, repeated fix, fix back in time or midnight\n" : "in the log:\n") +
+                  Flight_Seconds(flight), flight.Recording.Gnss ? "GNSS" : "pressure");
+    const bool regular = log.Gaps.empty() && log.Repeated.empty() && log.OutOfOrder.empty() && log.Midnights.empty() &&
+                         log.Jumps.empty() && log.CutLine == 0 && noFix.empty();
+    char jumps[160];
+    std::snprintf(jumps, sizeof jumps,
+                  "positions out of reach (over %.0f m from the fix before, more than %.0f times the log's fast pace), "
+                  "left out",
+                  IGC_JUMP_LEAST_METRES, IGC_JUMP_PACE_FACTOR);
+    const std::string cut = log.CutLine == 0 ? ""
+                                             : "  the last record cut short, left out: line " +
+                                                   std::to_string(log.CutLine) + ", " + log.Cut + "\n";
+    return head + std::string(regular ? "no gap, repeated fix, fault or midnight\n" : "in the log:\n") +
            Places("gaps of more than " + std::to_string(static_cast<int>(IGC_GAP_SECONDS)) + " s, flown straight across",
                   log.Gaps) +
            Places("repeated fixes (the time of the one before), left out", log.Repeated) +
-           Places("fixes back in time, left out", log.BackInTime) +
+           Places("times out of order (out of the run of the fixes around them), left out", log.OutOfOrder) +
+           Places(jumps, log.Jumps) + cut +
            Places("midnights crossed (UTC), the next day's times taken", log.Midnights) +
            Places("fixes without a 3-D fix (V), flown as recorded", noFix);
 }

@@ -1,4 +1,3 @@
-// The summary of a run as it is written and shown.
 // The summary of a run as it is written and shown: the table of its passes, the console's
 // digest of it and the line of the settings the module was given.
 #ifndef TAILWISP_HOSTSIM_SUMMARY_H
@@ -8,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/record/passes.h"
 
 // The table the headless run writes, every column headed with its unit. "side" is "on" for a
@@ -21,18 +20,19 @@ void Summary_Print(FILE* file, const std::vector<PassSummary>& passes);
 static const size_t SUMMARY_DIGEST_MOST_ROWS = 50;  // passes: the circuit's 36 are shown whole
 std::string Summary_Digest(const std::vector<PassSummary>& passes, const std::string& wholeTable);
 
-// The line above the table: the scenario's name and the six settings the module was given
+// The line above the table: the flight's name and the six settings the module was given
 // (the scenario's, then `overrides` in order, the last for a name winning), each with its
 // unit or meaning, the relative altitude in feet and in the table's metres: "circuit: Active
 // 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, CameraPlacement 0
 // (right), Travelling 0 (off)".
-std::string Summary_SettingsLine(const Scenario& scenario, const std::vector<ScenarioSetting>& overrides);
+std::string Summary_SettingsLine(const Flight& flight, const std::vector<ScenarioSetting>& overrides);
 
 // For a recorded flight, the lines under it that say what was flown of the log: its fixes,
 // their times and the altitudes taken, then each kind of irregularity the log holds (gaps,
-// repeated fixes, fixes back in time, midnights, fixes without a 3-D fix) with how many and
+// repeated fixes, times out of order, positions out of reach, a last record cut short,
+// midnights, fixes without a 3-D fix) with how many and
 // where: the time of day and the line, the first few of each kind and the count of the rest.
 // Empty for a scripted scenario.
-std::string Summary_Recording(const Scenario& scenario);
+std::string Summary_Recording(const Flight& flight);
 
 #endif

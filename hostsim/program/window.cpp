@@ -1,4 +1,3 @@
-// The host's main window.
 // The host's main window: the map and the camera view of the flight, a status panel, the
 // host's menus, and the flight in real time.
 #include "hostsim/program/window.h"
@@ -165,7 +164,7 @@ static std::string StatusText(HWND window)
     std::string lines[STATUS_LINES];
     char line[160];
     std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), SimAircraft.Seconds,
-                  Scenario_Seconds(Session.Flight), Paused ? "   (paused)" : "");
+                  Flight_Seconds(Session.Flight), Paused ? "   (paused)" : "");
     lines[0] = line;
     std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
                   Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"
@@ -176,9 +175,9 @@ static std::string StatusText(HWND window)
                   SimAircraft.SpeedKnots, SimAircraft.Heading, SimAircraft.Pitch);
     lines[2] = line;
     lines[3] = FlyByShown(window);
-    lines[4] = "passes this flight: " + std::to_string(Session.Passes.Passes);
-    lines[5] = PassWatch_Status(Session.Passes, SimAircraft.Seconds);
-    if (const PassSummary* p = Passes_LatestComplete(Session.Summary)) {
+    lines[4] = "passes this flight: " + std::to_string(Session.Starts.Passes);
+    lines[5] = PassStarts_Status(Session.Starts, SimAircraft.Seconds);
+    if (const PassSummary* p = Passes_LatestComplete(Session.Table)) {
         std::snprintf(line, sizeof line, "pass %d: closest %.1f m on the %s, viewpoint %+.0f m", p->Number,
                       p->ClosestMetres, p->Side > 0 ? "right" : p->Side < 0 ? "left" : "track", p->HeightMetres);
         lines[6] = line;

@@ -1,4 +1,3 @@
-// The host's main window.
 // The host's main window: the map and the camera view of the flight, a status panel, the
 // host's menus with the module's pop-up among them, and the flight in real time.
 #ifndef TAILWISP_HOSTSIM_WINDOW_H

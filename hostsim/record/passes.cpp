@@ -62,7 +62,7 @@ static void Observe(PassSummary* pass, const TraceRow& row)
     pass->Side = right > SIDE_SLACK_METRES ? +1 : right < -SIDE_SLACK_METRES ? -1 : 0;
 }
 
-void Passes_Observe(PassesWatch* watch, const TraceRow& row)
+void Passes_Observe(PassTable* watch, const TraceRow& row)
 {
     if (row.Pass == 0)
         return;
@@ -83,13 +83,13 @@ void Passes_Observe(PassesWatch* watch, const TraceRow& row)
 
 std::vector<PassSummary> Passes_Find(const std::vector<TraceRow>& rows)
 {
-    PassesWatch watch;
+    PassTable watch;
     for (const TraceRow& row : rows)
         Passes_Observe(&watch, row);
     return watch.Passes;
 }
 
-const PassSummary* Passes_LatestComplete(const PassesWatch& watch)
+const PassSummary* Passes_LatestComplete(const PassTable& watch)
 {
     for (auto p = watch.Passes.rbegin(); p != watch.Passes.rend(); ++p)
         if (p->Complete)

@@ -1,4 +1,3 @@
-// The passes found in the flown record.
 // The passes found in the flown record: per pass how far ahead the viewpoint was put, how
 // close the aircraft came to it, on which side and how high the viewpoint stood.
 #ifndef TAILWISP_HOSTSIM_PASSES_H
@@ -27,16 +26,16 @@ std::vector<PassSummary> Passes_Find(const std::vector<TraceRow>& rows);
 
 // The same records kept as the rows come, one row at a time, at a cost per row that does not
 // grow with the flight: what Passes_Find gives for the rows observed so far.
-struct PassesWatch {
+struct PassTable {
     std::vector<PassSummary> Passes;
     TraceRow Previous = {};  // the last row of a pass observed
     bool HasPrevious = false;
     double Turned = 0.0;     // degrees since the start of the latest pass, signed
 };
-void Passes_Observe(PassesWatch* watch, const TraceRow& row);
+void Passes_Observe(PassTable* watch, const TraceRow& row);
 
 // The latest pass of the watch that is complete; null before the first.
-const PassSummary* Passes_LatestComplete(const PassesWatch& watch);
+const PassSummary* Passes_LatestComplete(const PassTable& watch);
 
 // Horizontal distance between two positions in degrees, metres.
 double Passes_Distance(double latitudeA, double longitudeA, double latitudeB, double longitudeB);

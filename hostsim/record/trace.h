@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/flight/flight.h"
+#include "hostsim/flight/aircraft.h"
 #include "hostsim/host/viewpoint.h"
 
 struct TraceRow {

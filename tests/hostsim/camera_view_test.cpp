@@ -38,7 +38,7 @@ TEST(CameraView, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
     int previous = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "viewpoint " << c.Ahead << " m ahead");
-        const Scenario s = OneLeg(10.0, 20.0);
+        const Flight s = OneLeg(10.0, 20.0);
         FlightState aircraft = Flight_Start(s);
         aircraft.Altitude = 300.0;
         Viewpoint view = {aircraft.Latitude + c.Ahead / METRES_PER_DEGREE,
@@ -58,7 +58,7 @@ TEST(CameraView, AircraftGrowsAsItComesNearAndHorizonFollowsTheElevation)
 
 TEST(CameraView, LookingSteeplyDownShowsNoSky)
 {
-    const Scenario s = OneLeg(10.0, 20.0);
+    const Flight s = OneLeg(10.0, 20.0);
     FlightState aircraft = Flight_Start(s);
     aircraft.Altitude = 300.0;
     // 100 m ahead and 100 m above: the camera looks 45 degrees down, the horizon is at

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
 #include "hostsim/record/passes.h"
 #include "hostsim/record/trace.h"
 
@@ -23,10 +23,10 @@ static Scenario Parse(const std::string& text)
 // Flies the whole scenario in steps of the host's tick.
 static FlightState FlyAll(const Scenario& s, double step = 0.055)
 {
-    FlightState state = Flight_Start(s);
-    const double seconds = Scenario_Seconds(s);
+    FlightState state = Scripted_Start(s);
+    const double seconds = Scripted_Seconds(s);
     while (state.Seconds < seconds)
-        Flight_Advance(&state, s, std::fmin(step, seconds - state.Seconds));
+        Scripted_Advance(&state, s, std::fmin(step, seconds - state.Seconds));
     return state;
 }
 
@@ -66,12 +66,12 @@ TEST(Flight, EndsWhereItsLegsTakeIt)
 TEST(Flight, StepAcrossALegEndFliesPartOfEach)
 {
     const Scenario s = Parse("start 0 0 0 0\nleg 1 speed 100\nleg 1 speed 100 turn 10\nleg 1 speed 50\n");
-    FlightState state = Flight_Start(s);
-    Flight_Advance(&state, s, 1.5);
-    EXPECT_EQ(1, state.Leg);
+    FlightState state = Scripted_Start(s);
+    Scripted_Advance(&state, s, 1.5);
+    EXPECT_EQ(1, state.Legs.Leg);
     EXPECT_NEAR(5.0, state.Heading, 1e-9) << "half a second of the turning leg";
-    Flight_Advance(&state, s, 10.0);
-    EXPECT_TRUE(Flight_Finished(state, s));
+    Scripted_Advance(&state, s, 10.0);
+    EXPECT_TRUE(Scripted_Finished(state, s));
     EXPECT_NEAR(11.5, state.Seconds, 1e-9);
     EXPECT_EQ(50, state.SpeedKnots);
 }
@@ -80,11 +80,11 @@ TEST(Flight, StepAcrossALegEndFliesPartOfEach)
 // heading away from a pole: a step that jumps, doubles back or stalls shows here.
 static void ExpectSmoothSteps(const Scenario& s, double metresPerStep)
 {
-    FlightState state = Flight_Start(s);
-    const double seconds = Scenario_Seconds(s);
+    FlightState state = Scripted_Start(s);
+    const double seconds = Scripted_Seconds(s);
     while (state.Seconds < seconds) {
         const FlightState before = state;
-        Flight_Advance(&state, s, std::fmin(0.055, seconds - state.Seconds));
+        Scripted_Advance(&state, s, std::fmin(0.055, seconds - state.Seconds));
         ASSERT_LE(std::fabs(state.Latitude), 90.0) << "at " << state.Seconds << " s";
         ASSERT_LE(std::fabs(state.Longitude), 180.0) << "at " << state.Seconds << " s";
         const double step = Passes_Distance(before.Latitude, before.Longitude, state.Latitude, state.Longitude);
@@ -122,11 +122,11 @@ TEST(Flight, CrossesThePoleOntoTheOppositeMeridianHeadingSouth)
         {2000, 85.7416176, 180, 180},
         {3600, 78.3349117, 180, 180},
     };
-    FlightState state = Flight_Start(s);
+    FlightState state = Scripted_Start(s);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.Seconds << " s");
         while (state.Seconds < c.Seconds - 1e-9)
-            Flight_Advance(&state, s, std::fmin(0.055, c.Seconds - state.Seconds));
+            Scripted_Advance(&state, s, std::fmin(0.055, c.Seconds - state.Seconds));
         EXPECT_NEAR(c.Latitude, state.Latitude, 1e-6);
         EXPECT_NEAR(c.Longitude, std::fabs(state.Longitude), 1e-6);
         EXPECT_NEAR(c.Heading, std::fmod(state.Heading + 90.0, 360.0) - 90.0, 1e-6);
@@ -161,7 +161,7 @@ TEST(Earth, OffsetsAcrossThePoleAndTheAntimeridian)
 TEST(Flight, BankFollowsTheRateOfTurn)
 {
     // tan(bank) = v omega / g = 51.444 * 0.05236 / 9.80665 for a standard-rate turn at 100 knots.
-    const FlightState state = Flight_Start(Parse("start 0 0 0 0\nleg 1 speed 100 turn 3\n"));
+    const FlightState state = Scripted_Start(Parse("start 0 0 0 0\nleg 1 speed 100 turn 3\n"));
     EXPECT_NEAR(15.359, state.Bank, 0.001);
 }
 
@@ -182,8 +182,8 @@ TEST(Flight, SummaryTurnIsTheAircraftsNotTheMeridians)
         Scenario s = Parse(c.Text);
         s.StartLatitude = c.Latitude;
         std::vector<TraceRow> rows;
-        FlightState state = Flight_Start(s);
-        const double seconds = Scenario_Seconds(s);
+        FlightState state = Scripted_Start(s);
+        const double seconds = Scripted_Seconds(s);
         for (;;) {
             TraceRow row = Trace_Row(state.Seconds, state, Viewpoint{state.Latitude, state.Longitude, state.Altitude});
             row.Pass = 1;
@@ -191,7 +191,7 @@ TEST(Flight, SummaryTurnIsTheAircraftsNotTheMeridians)
             rows.push_back(row);
             if (state.Seconds >= seconds)
                 break;
-            Flight_Advance(&state, s, std::fmin(0.055, seconds - state.Seconds));
+            Scripted_Advance(&state, s, std::fmin(0.055, seconds - state.Seconds));
         }
         const std::vector<PassSummary> passes = Passes_Find(rows);
         ASSERT_EQ(1u, passes.size());

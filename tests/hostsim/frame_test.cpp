@@ -18,7 +18,7 @@ TEST(Frame, HalvesAreLabelledAndTheCaptionGivesTimeAndPass)
         {3, "", true, "straight   t = 12.4 s   pass 3", "the viewpoint's view"},
         {12, "in the turn", true, "straight   t = 12.4 s   pass 12   in the turn", "the viewpoint's view"},
     };
-    const Scenario s = OneLeg(47.0, 8.0);
+    const Flight s = OneLeg(47.0, 8.0);
     const MapScene scene = Map_Plan(s, 1.0);
     FlightState aircraft = Flight_Start(s);
     aircraft.Altitude = 300.0;

@@ -1,11 +1,16 @@
-// Recorded flights: a real recorder's log, the irregularities a log holds, and bad input.
+// Recorded flights: a real recorder's log, the irregularities a log holds, the faults real
+// recorders write planted into the real log, and bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "hostsim/flight/earth.h"
 #include "hostsim/flight/igc.h"
+#include "tests/hostsim/planted_log.h"
 
 static std::string ReadFile(const std::string& path)
 {
@@ -45,7 +50,7 @@ TEST(Igc, ReadsARealRecordersLog)
     EXPECT_DOUBLE_EQ(10 * 3600 + 37 * 60 + 51, last.Seconds);
     EXPECT_DOUBLE_EQ(50.0 + 13.163 / 60.0, last.Latitude);
     EXPECT_DOUBLE_EQ(5.0 + 31.391 / 60.0, last.Longitude);
-    EXPECT_TRUE(track.Gaps.empty() && track.Repeated.empty() && track.BackInTime.empty() && track.Midnights.empty());
+    EXPECT_TRUE(track.Gaps.empty() && track.Repeated.empty() && track.OutOfOrder.empty() && track.Midnights.empty());
 }
 
 TEST(Igc, CountsAndPlacesTheLogsIrregularities)
@@ -70,8 +75,8 @@ TEST(Igc, CountsAndPlacesTheLogsIrregularities)
     EXPECT_EQ(5, track.Repeated[0].Line);
     ASSERT_EQ(1u, track.Midnights.size());
     EXPECT_EQ(6, track.Midnights[0].Line);
-    ASSERT_EQ(1u, track.BackInTime.size());
-    EXPECT_EQ(7, track.BackInTime[0].Line);
+    ASSERT_EQ(1u, track.OutOfOrder.size());
+    EXPECT_EQ(7, track.OutOfOrder[0].Line);
     ASSERT_EQ(1u, track.Gaps.size());
     EXPECT_EQ(8, track.Gaps[0].Line);
     EXPECT_DOUBLE_EQ(29.0, track.Gaps[0].Gap);
@@ -85,7 +90,12 @@ TEST(Igc, RefusesBadInputWithTheFileAndLine)
         {"", "log.igc: the file is empty"},
         {"start 46 6 700 0\nleg 10 speed 90\n", "log.igc:1: not an IGC file"},
         {Log(""), "log.igc:2: no fix"},
-        {Log("B120000453000"), "log.igc:3: a B record of 13 characters"},
+        {Log("B120000453000"), "log.igc:3: no fix: the one B record is cut short"},
+        {Log("B120000453000\n" + fix), "log.igc:3: a B record of 13 characters"},  // not the last: refused
+        {Log("B120000453000\nHFGIDGPS:X"), "log.igc:3: a B record of 13 characters"},
+        {"PK\x03\x04\x14" + std::string(3, '\0') + "AXXX\n" + fix, "log.igc:1: not a text file"},
+        {"MZ\x90" + std::string(1, '\0'), "log.igc:1: not a text file"},
+        {"\xff\xfe" "A\0", "log.igc: UTF-16 (little-endian) text"},
         {Log("B2500004530000N00730000EA0010000100"), "log.igc:3: a B record's time is not HHMMSS"},
         {Log("B1200009130000N00730000EA0010000100"), "log.igc:3: a B record's latitude is out of range"},
         {Log("B1200004560000N00730000EA0010000100"), "log.igc:3: a B record's latitude is out of range"},  // 60 minutes
@@ -102,4 +112,78 @@ TEST(Igc, RefusesBadInputWithTheFileAndLine)
         EXPECT_FALSE(Igc_Parse(c.Text, "log.igc", &track, &error));
         EXPECT_EQ(c.Error, error.substr(0, c.Error.size())) << error;
     }
+}
+
+// The faults real recorders write, each planted once into the real log (221 fixes, one a second
+// from 10:34:11 on lines 9 to 229, 220 s). What is flown, worked out by hand: a fix left out in
+// the middle leaves the first and the last, so 220 fixes over the same 220 s; a log cut at line
+// 120 keeps lines 9 to 119, 111 fixes from 10:34:11 to 10:36:01, 110 s.
+TEST(Igc, TheFaultsOfRealRecordersAreLeftOutAndReported)
+{
+    const std::string whole = PlantedLog_Read();
+    std::string crOnly = whole;
+    for (size_t at = 0; (at = crOnly.find("\r\n", at)) != std::string::npos;)
+        crOnly.erase(at + 1, 1);
+    const struct {
+        const char* Name;
+        std::string Text;
+        size_t Fixes;
+        double Seconds;       // from the first fix kept to the last
+        int OutOfOrder, Jump, Cut, Midnight;  // the line each is reported at, 0 for none
+    } cases[] = {
+        // Line 40, B1034425013..., moved to 0 N 0 E: 5,600 km in a second, and back.
+        {"a position jump", PlantedLog_Line(40, "B1034420000000N00000000EA0016100331"), 220, 220.0, 0, 40, 0, 0},
+        {"30 km north and back", PlantedLog_Line(40, "B1034425030000N00530990EA0016100331"), 220, 220.0, 0, 40, 0, 0},
+        {"one time out of order", PlantedLog_Line(120, "B2359595013184N00531333EA0002900197"), 220, 220.0, 120, 0, 0, 0},
+        {"a time a second back", PlantedLog_Line(120, "B1036005013184N00531333EA0002900197"), 220, 220.0, 120, 0, 0, 0},
+        {"the last record cut short", PlantedLog_CutAt(120, 20), 111, 110.0, 0, 0, 120, 0},
+        {"cut short with its line end", PlantedLog_CutAt(120, 20) + "\r\n", 111, 110.0, 0, 0, 120, 0},
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + whole, 221, 220.0, 0, 0, 0, 0},
+        {"CR-only line ends", crOnly, 221, 220.0, 0, 0, 0, 0},
+        // 10:36:00 moved to 00:00:00 (line 118): the flight crosses a real midnight.
+        {"a real midnight", PlantedLog_Shifted(10 * 3600 + 36 * 60), 221, 220.0, 0, 0, 0, 118},
+        {"the log as it is", whole, 221, 220.0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IgcTrack track;
+        std::string error;
+        ASSERT_TRUE(Igc_Parse(c.Text, "marcourt.igc", &track, &error)) << error;
+        EXPECT_EQ(c.Fixes, track.Fixes.size());
+        EXPECT_DOUBLE_EQ(c.Seconds, track.Fixes.back().Seconds - track.Fixes.front().Seconds);
+        const auto line = [](const std::vector<IgcIrregularity>& places) { return places.empty() ? 0 : places[0].Line; };
+        EXPECT_EQ(c.OutOfOrder, line(track.OutOfOrder));
+        EXPECT_EQ(c.OutOfOrder != 0 ? 1u : 0u, track.OutOfOrder.size());
+        EXPECT_EQ(c.Jump, line(track.Jumps));
+        EXPECT_EQ(c.Jump != 0 ? 1u : 0u, track.Jumps.size());
+        EXPECT_EQ(c.Cut, track.CutLine);
+        EXPECT_EQ(c.Midnight, line(track.Midnights));
+        EXPECT_TRUE(track.Gaps.empty() && track.Repeated.empty());
+    }
+}
+
+// A jump is judged against the log's own pace: the same 200 m in a second is a fault in a
+// walker's log and flight in an aircraft's; a move that does not come back is flown.
+TEST(Igc, AJumpIsJudgedByTheLogsOwnPace)
+{
+    // Fixes a second apart, north from 46 N at `metresPerSecond`, the fix at 10:00:30 put
+    // `aside` metres east; with `stays` every fix after it is put there too.
+    const auto track = [](double metresPerSecond, double aside, bool stays) {
+        std::string text = "AXXX\n";
+        for (int s = 0; s < 60; ++s) {
+            const double north = metresPerSecond * s / METRES_PER_DEGREE * 60.0;  // minutes
+            const double east = (s == 30 || (stays && s > 30) ? aside : 0.0) / (METRES_PER_DEGREE * std::cos(46.0 * HOSTSIM_RADIANS_PER_DEGREE)) * 60.0;
+            char record[64];
+            std::snprintf(record, sizeof record, "B1000%02d46%05.0fN007%05.0fEA0100001000\n", s, north * 1000.0, east * 1000.0);
+            text += record;
+        }
+        IgcTrack parsed;
+        std::string error;
+        EXPECT_TRUE(Igc_Parse(text, "pace.igc", &parsed, &error)) << error;
+        return parsed.Jumps.size();
+    };
+    EXPECT_EQ(1u, track(1.5, 200.0, false)) << "200 m aside and back in a walk";
+    EXPECT_EQ(0u, track(60.0, 200.0, false)) << "200 m aside at 60 m/s: an aircraft can";
+    EXPECT_EQ(0u, track(1.5, 80.0, false)) << "within a receiver's noise";
+    EXPECT_EQ(0u, track(1.5, 2000.0, true)) << "a move the log goes on from";
 }

@@ -50,7 +50,7 @@ TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
         {480, 480, 48000.0, false},   // a long straight
         {480, 300, 900.0, true},      // not square: the scale comes from the shorter side
     };
-    const Scenario s = OneLeg(47.0, 8.0);
+    const Flight s = OneLeg(47.0, 8.0);
     const FlightState aircraft = Flight_Start(s);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " px, " << c.Metres << " m across");
@@ -86,7 +86,7 @@ TEST(Map, ScaleBarIsARoundLengthAsLongAsItsLabelSays)
 
 TEST(Map, NorthArrowPointsUpAtTheTopRight)
 {
-    const Scenario s = OneLeg(47.0, 8.0);
+    const Flight s = OneLeg(47.0, 8.0);
     MapScene scene = {};
     scene.OriginLatitude = s.StartLatitude;
     scene.OriginLongitude = s.StartLongitude;
@@ -125,8 +125,9 @@ TEST(Map, PlannedTrackStaysBoundedAndKeepsItsEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LegSeconds);
-        Scenario s = OneLeg(10.0, 20.0);
-        s.Legs[0].Seconds = c.LegSeconds;
+        Scenario legs = OneLegScenario(10.0, 20.0);
+        legs.Legs[0].Seconds = c.LegSeconds;
+        const Flight s = Flight_OfScenario(legs);
         const MapScene scene = Map_Plan(s, 1.0);
         EXPECT_GE(scene.Planned.size(), c.Least);
         EXPECT_LE(scene.Planned.size(), c.Most);
@@ -148,7 +149,7 @@ TEST(Map, PlannedTrackStaysBoundedAndKeepsItsEnds)
 // of the map drawn whole; a new flight draws the layer anew.
 TEST(Map, LayerDrawsOnlyWhatIsNewAndMatchesTheWholeMap)
 {
-    const Scenario s = OneLeg(46.5, 6.6);
+    const Flight s = OneLeg(46.5, 6.6);
     MapScene scene = Map_Plan(s, 1.0);
     MapLayer layer;
     FlightState aircraft = Flight_Start(s);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/flight/igc.h"
 #include "hostsim/program/options.h"
 
 static bool Parse(std::vector<const char*> words, Options* o, bool* help, std::string* problem)
@@ -113,34 +114,49 @@ TEST(Options, TakesTheEndsOfEachRange)
 
 TEST(Options, HelpStatesTheRangesAndNoMenuMarker)
 {
-    const std::string usage = OPTIONS_USAGE;
+    const std::string usage = Options_Usage();
     for (const char* range : {"S seconds, 0 to 86400 (default 0: the whole scenario)", "0.05 to 3600 (0.25)",
                               "0 to 86400\n                       (40; 0: none)", "0 to 3600 (1.5)", "0 to 86400 (0: never)"})
         EXPECT_NE(std::string::npos, usage.find(range)) << range;
     EXPECT_EQ(std::string::npos, usage.find('&')) << "a menu's mnemonic marker is not text to show";
+    // The rule for a position out of reach, in the reader's own figures.
+    char rule[400];
+    std::snprintf(rule, sizeof rule,
+                  "over %.0f m from the fix before at more\n"
+                  "than %.0f times the log's fast pace (the %.0fth percentile of its speeds between fixes), when\n"
+                  "the track comes back within %zu fixes.",
+                  IGC_JUMP_LEAST_METRES, IGC_JUMP_PACE_FACTOR, IGC_JUMP_PACE_PERCENTILE * 100.0, IGC_JUMP_MOST_FIXES);
+    EXPECT_NE(std::string::npos, usage.find(rule)) << rule;
 }
 
-TEST(Options, RunsTheWholeScenarioOnlyWhenARunCanHoldIt)
+TEST(Options, RunsTheWholeFlightOnlyWhenARunCanHoldIt)
 {
-    // --seconds, the scenario's length, the seconds flown (0: refused).
-    const struct { double Seconds, Scenario, Flown; } cases[] = {
-        {0.0, 352.0, 352.0},
-        {10.0, 352.0, 10.0},
-        {10.0, 1.0e6, 10.0},
-        {0.0, 86400.0, 86400.0},
-        {0.0, 1.0e6, 0.0},
+    // --seconds, the flight's length, recorded or scripted, the seconds flown (0: refused) and
+    // what is said of them. A recorded flight ends at its last fix; a scripted one flies on.
+    const struct { double Seconds, Flight; bool Recorded; double Flown; const char* Said; } cases[] = {
+        {0.0, 352.0, false, 352.0, ""},
+        {10.0, 352.0, false, 10.0, ""},
+        {10.0, 1.0e6, false, 10.0, ""},
+        {0.0, 86400.0, false, 86400.0, ""},
+        {3600.0, 352.0, false, 3600.0, ""},
+        {0.0, 1.0e6, false, 0.0, "the scenario lasts 1000000 s, more than a run may fly (86400 s): give --seconds"},
+        {3600.0, 220.0, true, 220.0, "--seconds 3600: the recorded flight ends at its last fix, 220 s in; the run stops there"},
+        {100.0, 220.0, true, 100.0, ""},
+        {0.0, 259140.0, true, 0.0, "the recorded flight lasts 259140 s, more than a run may fly (86400 s): give --seconds"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "--seconds " << c.Seconds << ", scenario " << c.Scenario << " s");
+        SCOPED_TRACE(testing::Message() << "--seconds " << c.Seconds << ", flight " << c.Flight << " s");
         Options o;
         o.Seconds = c.Seconds;
         double flown = -1.0;
-        std::string problem;
-        EXPECT_EQ(c.Flown > 0.0, Options_RunSeconds(o, c.Scenario, &flown, &problem));
-        if (c.Flown > 0.0)
+        std::string note, problem;
+        EXPECT_EQ(c.Flown > 0.0, Options_RunSeconds(o, c.Flight, c.Recorded, &flown, &note, &problem));
+        if (c.Flown > 0.0) {
             EXPECT_EQ(c.Flown, flown);
-        else
-            EXPECT_EQ("the scenario lasts 1000000 s, more than a run may fly (86400 s): give --seconds", problem);
+            EXPECT_EQ(c.Said, note);
+        } else {
+            EXPECT_EQ(c.Said, problem);
+        }
     }
 }
 
@@ -185,5 +201,5 @@ TEST(Options, BoundsTheFramesARunWrites)
     // The help states the same limit.
     char limit[64];
     std::snprintf(limit, sizeof limit, "at most %ld frames (742 MB)", OPTIONS_MOST_FRAMES);
-    EXPECT_NE(std::string::npos, std::string(OPTIONS_USAGE).find(limit)) << OPTIONS_USAGE;
+    EXPECT_NE(std::string::npos, Options_Usage().find(limit)) << Options_Usage();
 }

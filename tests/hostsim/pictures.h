@@ -11,8 +11,8 @@
 #include "hostsim/pictures/text.h"
 
 // "straight": a minute at 100 kt from the given start (degrees), over ground at sea level,
-// an aircraft of 11 m span.
-static inline Scenario OneLeg(double latitude, double longitude)
+// an aircraft of 11 m span; OneLeg the flight of it.
+static inline Scenario OneLegScenario(double latitude, double longitude)
 {
     Scenario s = {};
     s.Name = "straight";
@@ -25,6 +25,11 @@ static inline Scenario OneLeg(double latitude, double longitude)
     leg.SpeedKnots = 100.0;
     s.Legs.push_back(leg);
     return s;
+}
+
+static inline Flight OneLeg(double latitude, double longitude)
+{
+    return Flight_OfScenario(OneLegScenario(latitude, longitude));
 }
 
 // Finds a text in a picture: a place where the cells of the text, as Text_Draw draws it, show

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/recorded.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
 #include "hostsim/pictures/plot.h"
 #include "hostsim/program/summary.h"
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 #include "hostsim/record/trace.h"
 
 // A flight north at about 46 m/s, 60 s long from `longitude`, with the viewpoint placed
 // 230 m ahead and 25 m to the right every 10 s, passed abeam 5 s later. `eastPerSecond` (degrees) moves it east too.
-static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
+static std::vector<TraceRow> Track(double longitude, double eastPerSecond)
 {
     std::vector<TraceRow> rows;
-    PassWatch watch = {};
+    PassStarts watch = {};
     Viewpoint view = {};
     for (int tick = 0; tick <= 600; ++tick) {
         const double seconds = tick * 0.1;
@@ -36,7 +36,7 @@ static std::vector<TraceRow> Flight(double longitude, double eastPerSecond)
             view.Altitude = aircraft.Altitude + 15.0;
         }
         TraceRow row = Trace_Row(seconds, aircraft, view);
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         rows.push_back(row);
     }
     return rows;
@@ -56,7 +56,7 @@ TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
 {
     const std::string title = "circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, "
                               "CameraPlacement 0 (right), Travelling 0 (off)";
-    const std::string svg = Plot(Flight(6.6, 0.0), "plot_test.svg", title);
+    const std::string svg = Plot(Track(6.6, 0.0), "plot_test.svg", title);
     // What the plot must hold, and why.
     const struct { const char* Text; const char* Why; } needed[] = {
         {">circuit: Active 1 (on), Duration 10 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m,</text>",
@@ -85,7 +85,7 @@ TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
 TEST(Plot, MarksTheAntimeridianWhereTheTrackCrossesIt)
 {
     // From 179.99 E eastward at 0.0005 degrees a second: across 180 after 20 s.
-    const std::vector<TraceRow> rows = Flight(179.99, 0.0005);
+    const std::vector<TraceRow> rows = Track(179.99, 0.0005);
     const std::string svg = Plot(rows, "plot_antimeridian_test.svg");
     EXPECT_NE(std::string::npos, svg.find("<g id=\"antimeridian\"")) << svg.substr(0, 2000);
     EXPECT_NE(std::string::npos, svg.find("crossed at 20.0 s"));
@@ -97,7 +97,7 @@ TEST(Summary, ColumnsAndSettingsCarryTheirUnits)
     const std::string path = testing::TempDir() + "summary_test.txt";
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
-    Summary_Print(file, Passes_Find(Flight(6.6, 0.0)));
+    Summary_Print(file, Passes_Find(Track(6.6, 0.0)));
     std::fclose(file);
     std::ifstream in(path);
     std::string header;
@@ -112,15 +112,15 @@ TEST(Summary, ColumnsAndSettingsCarryTheirUnits)
     // The scenario's settings, then --set ones; the last for a name wins.
     const std::vector<ScenarioSetting> sets = {{"FlyByTravelling", 1}, {"FlyByDuration", 0}, {"FlyByDuration", 12}};
     EXPECT_EQ("circuit: Active 1 (on), Duration 12 s, RelAltitude 50 ft (+15.2 m), MinDistance 50 m, "
-              "CameraPlacement 2 (random), Travelling 1 (on)", Summary_SettingsLine(s, sets));
+              "CameraPlacement 2 (random), Travelling 1 (on)", Summary_SettingsLine(Flight_OfScenario(s), sets));
     const std::vector<ScenarioSetting> odd = {{"FlyByRelAltitude", -100}, {"FlyByCameraPlacement", 7}, {"FlyByActive", 0}};
     EXPECT_EQ("circuit: Active 0 (off), Duration 10 s, RelAltitude -100 ft (-30.5 m), MinDistance 50 m, "
-              "CameraPlacement 7 (not 0, 1 or 2: on the track), Travelling 0 (off)", Summary_SettingsLine(s, odd));
+              "CameraPlacement 7 (not 0, 1 or 2: on the track), Travelling 0 (off)", Summary_SettingsLine(Flight_OfScenario(s), odd));
 }
 
 TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
 {
-    // From 23:59:50: a gap of 15 s, a repeated fix, one back in time, midnight, and a fix
+    // From 23:59:50: a gap of 15 s, a repeated fix, one back in time (out of order), midnight, and a fix
     // without a 3-D fix.
     IgcTrack log;
     std::string error;
@@ -136,36 +136,36 @@ TEST(Summary, SaysWhatARecordedLogHeldAndWhere)
     EXPECT_EQ("recorded: 4 fixes from 23:59:50 to 00:00:07 UTC (17 s), GNSS altitudes; in the log:\n"
               "  gaps of more than 10 s, flown straight across: 1: 15 s to 00:00:06 (line 4)\n"
               "  repeated fixes (the time of the one before), left out: 1: 00:00:06 (line 5)\n"
-              "  fixes back in time, left out: 1: 00:00:05 (line 6)\n"
+              "  times out of order (out of the run of the fixes around them), left out: 1: 00:00:05 (line 6)\n"
               "  midnights crossed (UTC), the next day's times taken: 1: 00:00:06 (line 4)\n"
               "  fixes without a 3-D fix (V), flown as recorded: 1: 00:00:07 (line 7)\n",
-              Summary_Recording(Recorded_Scenario(log, "log")));
+              Summary_Recording(Flight_OfLog(log, "log")));
 
     // Of many, the first few and a count of the rest; a regular log says it is one.
     std::string text = "AXXX\n";
     for (int minute = 0; minute < 8; ++minute)
         text += "B10" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + "004600000N00700000EA0100001000\n";
     ASSERT_TRUE(Igc_Parse(text, "gaps.igc", &log, &error)) << error;
-    const std::string gaps = Summary_Recording(Recorded_Scenario(log, "gaps"));
+    const std::string gaps = Summary_Recording(Flight_OfLog(log, "gaps"));
     EXPECT_NE(std::string::npos, gaps.find(": 7: 60 s to 10:01:00 (line 3), 60 s to 10:02:00 (line 4), 60 s to 10:03:00 "
                                            "(line 5), 60 s to 10:04:00 (line 6), 60 s to 10:05:00 (line 7) and 2 more\n"))
         << gaps;
     ASSERT_TRUE(Igc_Parse("AXXX\nB1000004600000N00700000EA0100001000\nB1000014600000N00700000EA0100001000\n", "one.igc",
                           &log, &error));
-    EXPECT_EQ("recorded: 2 fixes from 10:00:00 to 10:00:01 UTC (1 s), GNSS altitudes; no gap, repeated fix, fix back in "
-              "time or midnight\n",
-              Summary_Recording(Recorded_Scenario(log, "one")));
+    EXPECT_EQ("recorded: 2 fixes from 10:00:00 to 10:00:01 UTC (1 s), GNSS altitudes; no gap, repeated fix, fault or "
+              "midnight\n",
+              Summary_Recording(Flight_OfLog(log, "one")));
     Scenario scripted;
     ASSERT_TRUE(Scenario_Parse("start 1 2 3 4\nleg 1 speed 90\n", "s", &scripted, &error)) << error;
-    EXPECT_EQ("", Summary_Recording(scripted));
+    EXPECT_EQ("", Summary_Recording(Flight_OfScenario(scripted)));
 }
 
-// `flights` times the flight of Flight(), one after the other: six passes each.
+// `flights` times the flight of Track(), one after the other: six passes each.
 static std::vector<TraceRow> Flights(int flights)
 {
     std::vector<TraceRow> rows;
     for (int flight = 0; flight < flights; ++flight) {
-        std::vector<TraceRow> more = Flight(6.6 + flight * 0.01, 0.0);
+        std::vector<TraceRow> more = Track(6.6 + flight * 0.01, 0.0);
         for (TraceRow& row : more) {
             row.Seconds += flight * 61.0;
             row.Pass += flight * 7;

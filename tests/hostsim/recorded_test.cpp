@@ -8,20 +8,19 @@
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/flight/flight.h"
-#include "hostsim/flight/recorded.h"
 #include "hostsim/flight/scenario.h"
 
 // A log of the given B records after an A record and a date.
-static Scenario Recorded(const std::string& records)
+static Flight Recorded(const std::string& records)
 {
     std::string text = "AXXX001 TEST\r\nHFDTE010121\r\n" + records;
     IgcTrack log;
     std::string error;
     if (!Igc_Parse(text, "test.igc", &log, &error)) {
         ADD_FAILURE() << error;
-        return Scenario();
+        return Flight();
     }
-    return Recorded_Scenario(log, "test");
+    return Flight_OfLog(log, "test");
 }
 
 static double Metres(const FlightState& state, double latitude, double longitude)
@@ -30,10 +29,10 @@ static double Metres(const FlightState& state, double latitude, double longitude
     return std::hypot(offset.East, offset.North);
 }
 
-static FlightState FlownFor(const Scenario& scenario, double seconds)
+static FlightState FlownFor(const Flight& flight, double seconds)
 {
-    FlightState state = Flight_Start(scenario);
-    Flight_Advance(&state, scenario, seconds);
+    FlightState state = Flight_Start(flight);
+    Flight_Advance(&state, flight, seconds);
     return state;
 }
 
@@ -62,7 +61,7 @@ TEST(RecordedFlight, BetweenTwoFixesOnTheGreatCircle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Scenario s = Recorded(c.Records);
+        const Flight s = Recorded(c.Records);
         const FlightState state = FlownFor(s, c.Seconds);
         EXPECT_LT(Metres(state, c.Latitude, c.Longitude), 0.5);
         EXPECT_NEAR(c.Altitude, state.Altitude, 1e-9);
@@ -75,13 +74,13 @@ TEST(RecordedFlight, BetweenTwoFixesOnTheGreatCircle)
 TEST(RecordedFlight, BanksIntoTheTurnToTheNextStretch)
 {
     // North 500 m in 10 s, then east 500 m: a right turn of 90 degrees over 10 s at 50 m/s.
-    const Scenario right = Recorded("B1000004600000N00700000EA0100001000\r\nB1000104600270N00700000EA0100001000\r\n"
+    const Flight right = Recorded("B1000004600000N00700000EA0100001000\r\nB1000104600270N00700000EA0100001000\r\n"
                                     "B1000204600270N00700388EA0100001000\r\n");
     const double bank = FlownFor(right, 1.0).Bank;
     EXPECT_NEAR(std::atan(50.0 * 9.0 * HOSTSIM_RADIANS_PER_DEGREE / 9.80665) * 180.0 / HOSTSIM_PI, bank, 1.0);
     EXPECT_EQ(0.0, FlownFor(right, 15.0).Bank) << "the last stretch has no turn after it";
     // Mirrored: west instead of east.
-    const Scenario left = Recorded("B1000004600000N00700000EA0100001000\r\nB1000104600270N00700000EA0100001000\r\n"
+    const Flight left = Recorded("B1000004600000N00700000EA0100001000\r\nB1000104600270N00700000EA0100001000\r\n"
                                    "B1000204600270N00659612EA0100001000\r\n");
     EXPECT_NEAR(-bank, FlownFor(left, 1.0).Bank, 0.5);
 }
@@ -89,24 +88,24 @@ TEST(RecordedFlight, BanksIntoTheTurnToTheNextStretch)
 TEST(RecordedFlight, TakesThePressureAltitudesWhereTheLogHasNoGnssOnes)
 {
     const std::string records = "B1000004600000N00700000EA0100000000\r\nB1000104600027N00700000EA0101000000\r\n";
-    const Scenario s = Recorded(records);
-    EXPECT_FALSE(s.RecordingGnss);
+    const Flight s = Recorded(records);
+    EXPECT_FALSE(s.Recording.Gnss);
     EXPECT_DOUBLE_EQ(1000.0, s.StartAltitude);
     EXPECT_DOUBLE_EQ(1005.0, FlownFor(s, 5.0).Altitude);
-    EXPECT_TRUE(Recorded("B1000004600000N00700000EA0100000900\r\nB1000104600027N00700000EA0101000950\r\n").RecordingGnss);
+    EXPECT_TRUE(Recorded("B1000004600000N00700000EA0100000900\r\nB1000104600027N00700000EA0101000950\r\n").Recording.Gnss);
     // A fix that is not valid does not make its zero a GNSS altitude, nor a GNSS one the log's.
-    EXPECT_FALSE(Recorded("B1000004600000N00700000EV0100000900\r\nB1000104600027N00700000EA0101000000\r\n").RecordingGnss);
+    EXPECT_FALSE(Recorded("B1000004600000N00700000EV0100000900\r\nB1000104600027N00700000EA0101000000\r\n").Recording.Gnss);
 }
 
 TEST(RecordedFlight, ARealLogIsFlownThroughEveryFixAtItsTime)
 {
-    Scenario s;
+    Flight s;
     std::string error;
-    ASSERT_TRUE(Scenario_Load(TAILWISP_HOSTSIM_DATA "/marcourt.igc", &s, &error)) << error;
-    ASSERT_TRUE(Scenario_Recorded(s));
+    ASSERT_TRUE(Flight_Load(TAILWISP_HOSTSIM_DATA "/marcourt.igc", &s, &error)) << error;
+    ASSERT_EQ(FLIGHT_RECORDED, s.Kind);
     EXPECT_EQ("marcourt", s.Name);
-    EXPECT_DOUBLE_EQ(220.0, Scenario_Seconds(s));
-    const std::vector<IgcFix>& fixes = s.Recording.Fixes;
+    EXPECT_DOUBLE_EQ(220.0, Flight_Seconds(s));
+    const std::vector<IgcFix>& fixes = s.Recording.Log.Fixes;
     // In the host's ticks, and landing on each fix's time: there, at the fix.
     static const double TICK = 0.055;
     FlightState state = Flight_Start(s);
@@ -152,11 +151,11 @@ TEST(RecordedFlight, TheFilesNameSaysWhichReaderReadsIt)
         SCOPED_TRACE(c.Name);
         const std::string path = folder + c.Name;
         std::ofstream(path, std::ios::binary) << c.Text;
-        Scenario s;
+        Flight s;
         std::string error;
-        ASSERT_EQ(c.Loads, Scenario_Load(path, &s, &error)) << error;
+        ASSERT_EQ(c.Loads, Flight_Load(path, &s, &error)) << error;
         if (c.Loads) {
-            EXPECT_EQ(c.Recorded, Scenario_Recorded(s));
+            EXPECT_EQ(c.Recorded, s.Kind == FLIGHT_RECORDED);
         } else if (*c.Error != '\0') {
             EXPECT_EQ(c.Error, error);
         }

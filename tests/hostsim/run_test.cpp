@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "hostsim/flight/earth.h"
-#include "hostsim/flight/scenario.h"
+#include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side.h"
 #include "hostsim/program/options.h"
 #include "hostsim/record/passes.h"
 #include "hostsim/record/trace.h"
+#include "tests/hostsim/planted_log.h"
 
 static const double TICK_SECONDS = 0.055;  // the host's tick
 
@@ -184,19 +185,19 @@ static RunResult Fly(const RunCase& c)
     const std::string log = out + ".log";
     const long status = RunHost(arguments, log);
     std::string error;
-    Scenario scenario;
+    Flight flight;
     if (status != 0)
         result.Failure = "the host exited with " + std::to_string(status) + ":\n" + ReadFile(log);
     else if (!Trace_Read(out + "/" + FlightName(c) + ".csv", &result.Rows, &error))
         result.Failure = error;
     else if (result.Rows.empty())
         result.Failure = "an empty trace";
-    else if (!Scenario_Load(scenarioPath, &scenario, &error))
+    else if (!Flight_Load(scenarioPath, &flight, &error))
         result.Failure = error;
     if (!result.Failure.empty())
         return result;
     result.Passes = Passes_Find(result.Rows);
-    result.Seconds = c.Seconds > 0 ? c.Seconds : Scenario_Seconds(scenario);
+    result.Seconds = c.Seconds > 0 ? c.Seconds : Flight_Seconds(flight);
     return result;
 }
 
@@ -401,10 +402,89 @@ TEST(HostRunRecorded, TheSummarySaysWhatTheLogHeld)
     ASSERT_TRUE(IsRecording(c));
     ASSERT_EQ("", RunOnce(c).Failure);
     const std::string summary = ReadFile(TempFolder(RunName(c)) + "/marcourt-summary.txt");
-    EXPECT_EQ("recorded: 221 fixes from 10:34:11 to 10:37:51 UTC (220 s), GNSS altitudes; no gap, repeated fix, fix back in "
-              "time or midnight",
+    EXPECT_EQ("recorded: 221 fixes from 10:34:11 to 10:37:51 UTC (220 s), GNSS altitudes; no gap, repeated fix, fault or "
+              "midnight",
               LineStarting(summary, "recorded:"));
 }
+// The real log with a recorder's fault planted, flown headless at a pass every 10 s: the
+// fault is said in the summary and not flown. Worked out by hand: a pass lasts floor(10 /
+// 0.055) + 1 = 182 ticks, 10.01 s; the rows come at k * 0.055 s, k = 1 .. ceil(length /
+// 0.055), so the whole log (220 s) is 4000 ticks with passes starting at 0.055 + 10.01 n up
+// to 220, 22 of them, and the log cut at line 120 (110 s) 2000 ticks and 11 passes.
+TEST(HostRunRecorded, ARealLogsFaultsAreReportedNotFlown)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        const char* Seconds;  // --seconds, "0" for the whole log
+        const char* Flown;    // as the console says it
+        size_t Passes;
+        const char* Said;     // a line of the summary or the console
+    } cases[] = {
+        {"jump", PlantedLog_Line(40, "B1034420000000N00000000EA0016100331"), "0", "220 s flown", 22,
+         "  positions out of reach (over 100 m from the fix before, more than 4 times the log's fast pace), left out: 1: "
+         "10:34:42 (line 40) at "},
+        {"out-of-order", PlantedLog_Line(120, "B2359595013184N00531333EA0002900197"), "0", "220 s flown", 22,
+         "  times out of order (out of the run of the fixes around them), left out: 1: 23:59:59 (line 120)"},
+        {"cut", PlantedLog_CutAt(120, 20), "0", "110 s flown", 11,
+         "  the last record cut short, left out: line 120, a B record of 20 characters, fewer than its 35 columns"},
+        {"midnight", PlantedLog_Shifted(10 * 3600 + 36 * 60), "0", "220 s flown", 22,
+         "  midnights crossed (UTC), the next day's times taken: 1: 00:00:00 (line 118)"},
+        {"past-the-end", PlantedLog_Read(), "3600", "220 s flown", 22,
+         "hostsim: --seconds 3600: the recorded flight ends at its last fix, 220 s in; the run stops there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string("planted-") + c.Name;
+        const std::string out = TempFolder(name);
+        const std::string path = out + ".igc";
+        std::ofstream(path, std::ios::binary) << c.Text;
+        const std::string log = out + ".log";
+        ASSERT_EQ(0, RunHost("--headless --frames-for 0 --set FlyByDuration=10 --set FlyByTravelling=0 --seconds " +
+                                 std::string(c.Seconds) + " --out \"" + out + "\" \"" + path + "\"",
+                             log))
+            << ReadFile(log);
+        const std::string output = ReadFile(log);
+        EXPECT_NE(std::string::npos, output.find(std::string(c.Flown) + " in ")) << output;
+        const std::string summary = ReadFile(out + "/tailwisp-hostsim-" + name + "-summary.txt");
+        EXPECT_NE(std::string::npos, (output + summary).find(c.Said)) << output << summary;
+        std::vector<TraceRow> rows;
+        std::string error;
+        ASSERT_TRUE(Trace_Read(out + "/tailwisp-hostsim-" + name + ".csv", &rows, &error)) << error;
+        const std::vector<PassSummary> passes = Passes_Find(rows);
+        EXPECT_EQ(c.Passes, passes.size());
+        for (const PassSummary& p : passes)  // at the log's 12 m/s at most, a lead of 65 m
+            EXPECT_LT(p.LeadMetres, 70.0) << "pass " << p.Number;
+        for (const TraceRow& row : rows)
+            EXPECT_GT(row.AircraftAltitude, 150.0) << "at " << row.Seconds << " s";  // the log's lowest is 194 m
+        DeleteFileA(path.c_str());
+    }
+}
+
+// A module given a pass duration of 0 s starts a pass on every tick, each at a new viewpoint:
+// every tick is counted as a pass, and the console says so.
+TEST(HostRunPasses, APassEveryTickIsCountedAsTheModuleMadeThem)
+{
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/straight.txt";
+    for (const char* travelling : {"0", "1"}) {
+        SCOPED_TRACE(testing::Message() << "travelling " << travelling);
+        const std::string out = TempFolder(std::string("every-tick-") + travelling);
+        const std::string log = out + ".log";
+        ASSERT_EQ(0, RunHost(std::string("--headless --frames-for 0 --seconds 11 --set FlyByDuration=0 --set FlyByTravelling=") +
+                                 travelling + " --out \"" + out + "\" \"" + scenario + "\"",
+                             log))
+            << ReadFile(log);
+        std::vector<TraceRow> rows;
+        std::string error;
+        ASSERT_TRUE(Trace_Read(out + "/straight.csv", &rows, &error)) << error;
+        ASSERT_EQ(200u, rows.size());  // ceil(11 / 0.055)
+        EXPECT_EQ(200u, Passes_Find(rows).size());
+        EXPECT_NE(std::string::npos, ReadFile(log).find("variable lookups, a new pass every tick: 200 viewpoints"))
+            << ReadFile(log);
+        EXPECT_EQ("a new pass every tick: 200 viewpoints", LineStarting(ReadFile(out + "/straight-summary.txt"), "a new pass"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostRunFixed, testing::ValuesIn(RunsWithTravelling(false)));
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostRunTravelling, testing::ValuesIn(RunsWithTravelling(true)));
 
@@ -432,7 +512,7 @@ TEST(HostRunRefuses, ABadRecordedFlightWithItsLine)
     const struct { const char* Name; std::string Text; const char* Line; } cases[] = {
         {"not IGC", "start 46.5 6.6 720 270\r\nleg 40 speed 90\r\n",
          ":1: not an IGC file: its first record is not an A record (the recorder's)"},
-        {"bad columns", "AXXX\r\n" + fix + "B10341250129\r\n", ":3: a B record of 12 characters, fewer than its 35 columns"},
+        {"bad columns", "AXXX\r\n" + fix + "B10341250129\r\n" + fix, ":3: a B record of 12 characters, fewer than its 35 columns"},
         {"latitude out of range", "AXXX\r\n" + fix + "B1034129112954N00530990EA0016100331\r\n",
          ":3: a B record's latitude is out of range"},
         {"no fix", "AXXX\r\nHFDTE010121\r\n", ":2: no fix: the file holds no B record"},

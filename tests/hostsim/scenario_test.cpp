@@ -5,7 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include "hostsim/flight/flight.h"
 #include "hostsim/flight/scenario.h"
+#include "hostsim/flight/scripted.h"
+#include "hostsim/flight/words.h"
+#include "hostsim/host/settings.h"
 
 static const char* const SHIPPED[] = {"circuit", "straight", "climb-descent", "antimeridian", "pole"};
 
@@ -13,10 +17,11 @@ TEST(Scenario, ShippedFilesLoadWithAllSixSettings)
 {
     for (const char* name : SHIPPED) {
         SCOPED_TRACE(name);
-        Scenario s;
+        Flight flight;
         std::string error;
-        ASSERT_TRUE(Scenario_Load(std::string(TAILWISP_SCENARIOS) + "/" + name + ".txt", &s, &error)) << error;
-        EXPECT_EQ(name, s.Name);
+        ASSERT_TRUE(Flight_Load(std::string(TAILWISP_SCENARIOS) + "/" + name + ".txt", &flight, &error)) << error;
+        EXPECT_EQ(name, flight.Name);
+        const Scenario& s = flight.Script;
         EXPECT_FALSE(s.Legs.empty());
         EXPECT_EQ(6u, s.Settings.size()) << "the shipped scenarios name every setting, so runs are repeatable";
     }
@@ -46,9 +51,9 @@ TEST(Scenario, ReadsEveryKeyword)
     EXPECT_DOUBLE_EQ(-3, s.Legs[1].TurnDegrees);
     EXPECT_DOUBLE_EQ(5, s.Legs[1].PitchDegrees);
     EXPECT_NEAR(0.0, s.Legs[0].PitchDegrees, 1e-12);
-    EXPECT_DOUBLE_EQ(170.0, Scenario_Seconds(s) + 100.0);
-    EXPECT_EQ(14, Scenario_Setting(s, "FlyByDuration")) << "the last line for a setting wins";
-    EXPECT_EQ(50, Scenario_Setting(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
+    EXPECT_DOUBLE_EQ(170.0, Scripted_Seconds(s) + 100.0);
+    EXPECT_EQ(14, Settings_Of(s, "FlyByDuration")) << "the last line for a setting wins";
+    EXPECT_EQ(50, Settings_Of(s, "FlyByMinDistance")) << "an unnamed setting keeps the module's default";
 }
 
 // An editor's UTF-8 byte order mark is no keyword, and a number may take any decimal form.
@@ -66,7 +71,7 @@ TEST(Scenario, ReadsAByteOrderMarkAndEveryDecimalForm)
     EXPECT_DOUBLE_EQ(10.0, s.Legs[0].Seconds);
     EXPECT_DOUBLE_EQ(95.0, s.Legs[0].SpeedKnots);
     EXPECT_DOUBLE_EQ(-0.5, s.Legs[0].TurnDegrees);
-    EXPECT_EQ(7, Scenario_Setting(s, "FlyByDuration"));
+    EXPECT_EQ(7, Settings_Of(s, "FlyByDuration"));
 }
 
 TEST(Scenario, ClimbWithoutPitchFliesTheClimbAngle)
@@ -111,22 +116,25 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nleg 10 speed 90 climb 2 climb 3\n", "f.txt:2: \"climb\" given twice on one leg"},
         {"start 1 2 3 4\nleg 10 speed 90 turn 1 pitch 2 turn 1\n", "f.txt:2: \"turn\" given twice on one leg"},
         {"start 1 2 3 4\nleg 10 speed 90 pitch 2 pitch 2\n", "f.txt:2: \"pitch\" given twice on one leg"},
-        // Unprintable bytes are escaped, a zero byte included, and the quote is closed.
-        {"MZ\x90\x00\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x00\\x03\\x1b[2J\" (start"},
+        // A file with a zero byte is no text: a library, a program, an archive.
+        {"MZ\x90\x00\x03\x1b[2J\n", "f.txt:1: not a text file"},
+        {"\x7f" "ELF\x01\x01\x01\x00\x00", "f.txt:1: not a text file"},
+        {"PK\x03\x04\x14\x00\x00\x00", "f.txt:1: not a text file"},
+        {"start 1 2 3 4\nleg 9\x00" "0 speed 90\n", "f.txt:2: not a text file"},
+        // Unprintable bytes are escaped and the quote is closed.
+        {"MZ\x90\x03\x1b[2J\n", "f.txt:1: unknown keyword \"MZ\\x90\\x03\\x1b[2J\" (start"},
         {"start 1 2 3 4\nleg \x1b]0;x\x07 speed 90\n", "f.txt:2: duration \"\\x1b]0;x\\x07\" is not a number"},
-        {"start 1 2 3 4\nsetting FlyBy\xff 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
+        {"start 1 2 3 4\nsetting FlyBy\xff 1\nleg 1 speed 1\n", "f.txt:2: unknown setting \"FlyBy\\xff\""},
         {"start 1 2 3 4\nleg 1 speed 1 t\\rn 1\n", "f.txt:2: unknown leg option \"t\\x5crn\""},
         {"abcdefghijklmnopqrstuvwxyz\n", "f.txt:1: unknown keyword \"abcdefghijklmnopqrstuvwx...\" (start"},
         {"start 1 2 3 4\r\nleg 10 speed 90 \x01\r\n", "f.txt:2: expected \"leg SECONDS"},
         // Numbers are decimal, every byte of the word: strtod alone would read these.
-        {"start 1 2 3 4\nleg 9\x00" "0 speed 90\n", "f.txt:2: duration \"9\\x000\" is not a number"},
         {"start 1 2 3 4\nleg 0x10 speed 90\n", "f.txt:2: duration \"0x10\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 0x1p8\n", "f.txt:2: speed \"0x1p8\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 90 turn .\n", "f.txt:2: turn rate \".\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed 90 climb 1e\n", "f.txt:2: climb rate \"1e\" is not a number"},
         {"start 1 2 3 4\nleg 10 speed infinity\n", "f.txt:2: speed \"infinity\" is not a number"},
         {"start 1 2 3 4\nsetting FlyByDuration 0x10\nleg 1 speed 1\n", "f.txt:2: value \"0x10\" of FlyByDuration"},
-        {"start 1 2 3 4\nsetting FlyByDuration 1\x00" "0\nleg 1 speed 1\n", "f.txt:2: value \"1\\x000\""},
         {"start 1 2 3 4\nleg 1 speed 1\nstart 5 6 7 8\n", "f.txt:3: a second \"start\" line (the first is line 1)"},
         // Encodings and line ends it does not read are named.
         {"\xff\xfes\x00t\x00", "f.txt: UTF-16 (little-endian) text; save it as UTF-8"},
@@ -136,10 +144,11 @@ TEST(Scenario, MalformedFilesNameTheirLine)
         {"start 1 2 3 4\nleg 1 speed 1\r# x\r\n", "f.txt:2: a carriage return (CR) without a line feed"},
     };
     for (const Malformed& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text: " << Scenario_Shown(c.Text));
+        SCOPED_TRACE(testing::Message() << "text: " << Words_Shown(c.Text));
         Scenario s;
         std::string error;
-        EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error));
+        // The names of settings are checked by the host, against the module's six.
+        EXPECT_FALSE(Scenario_Parse(std::string(c.Text, c.Length), "f.txt", &s, &error) && Settings_Check(s, "f.txt", &error));
         EXPECT_EQ(0u, error.rfind(c.Message, 0)) << "expected: " << c.Message << "\nactual:   " << error;
     }
 }
@@ -166,14 +175,14 @@ TEST(Scenario, FilesThatAreNoScenarioSayWhatTheyAre)
     // Path, what the error must end with.
     const struct { std::string Path; const char* Ending; } cases[] = {
         {folder + "/none.txt", "none.txt: no such file"},
-        {folder + "/a-folder.txt", "a-folder.txt: a folder, not a scenario file"},
+        {folder + "/a-folder.txt", "a-folder.txt: a folder, not a flight file"},
         {folder + "/empty.txt", "empty.txt: the file is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
-        Scenario s;
+        Flight s;
         std::string error;
-        EXPECT_FALSE(Scenario_Load(c.Path, &s, &error));
+        EXPECT_FALSE(Flight_Load(c.Path, &s, &error));
         const std::string ending = c.Ending;
         EXPECT_TRUE(error.size() >= ending.size() && error.compare(error.size() - ending.size(), ending.size(), ending) == 0)
             << "actual: " << error;

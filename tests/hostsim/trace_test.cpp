@@ -9,7 +9,7 @@
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/program/summary.h"
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 #include "hostsim/record/trace.h"
 
 // A row with the aircraft at (north, east) metres from 46.5 N 6.6 E heading north, and the
@@ -60,7 +60,7 @@ TEST(Trace, WritesAndReadsBack)
     std::remove(path.c_str());
 }
 
-TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
+TEST(PassStarts, JumpsStartPassesAndTravellingDoesNot)
 {
     // Aircraft north at 25 m per tick; the viewpoint: nothing yet, placed (pass 1), still,
     // stepping aside by up to the aircraft's step (travelling), jumping ahead (pass 2).
@@ -72,11 +72,11 @@ TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
         {100, 49, 276, true, false, 1},  // a unit of latitude of jitter
         {125, 20, 600, true, true, 2},
     };
-    PassWatch watch = {};
+    PassStarts watch = {};
     for (const auto& t : ticks) {
         SCOPED_TRACE(testing::Message() << "aircraft at " << t.AircraftNorth << " m");
         TraceRow row = Row(0, t.AircraftNorth, t.ViewEast, t.ViewNorth);
-        PassWatch_Observe(&watch, t.Written, &row);
+        PassStarts_Observe(&watch, t.Written, &row);
         EXPECT_EQ(t.Start, row.PassStart);
         EXPECT_EQ(t.Pass, row.Pass);
     }
@@ -84,19 +84,19 @@ TEST(PassWatch, JumpsStartPassesAndTravellingDoesNot)
 
 // A module that re-places the viewpoint where it was (an aircraft at rest) writes the fields
 // without moving them: each write after ticks without one is a pass of its own.
-TEST(PassWatch, AWriteInPlaceAfterTicksWithoutOneStartsAPass)
+TEST(PassStarts, AWriteInPlaceAfterTicksWithoutOneStartsAPass)
 {
     // Whether the module wrote the fields on the tick, whether that starts a pass, the pass.
     const struct { bool Written, Start; int Pass; } ticks[] = {
         {false, false, 0}, {true, true, 1}, {false, false, 1}, {false, false, 1},
         {true, true, 2},   {false, false, 2}, {true, true, 3},
     };
-    PassWatch watch = {};
+    PassStarts watch = {};
     int tick = 0;
     for (const auto& t : ticks) {
         SCOPED_TRACE(testing::Message() << "tick " << ++tick);
         TraceRow row = Row(tick, 0.0, 0.0, 50.0);  // aircraft and viewpoint still
-        PassWatch_Observe(&watch, t.Written, &row);
+        PassStarts_Observe(&watch, t.Written, &row);
         EXPECT_EQ(t.Start, row.PassStart);
         EXPECT_EQ(t.Pass, row.Pass);
     }
@@ -104,7 +104,7 @@ TEST(PassWatch, AWriteInPlaceAfterTicksWithoutOneStartsAPass)
 
 // What the window's status panel says of the passes, as the fields show them: pass starts
 // every 10 s at 0 and 10 s (or one only), then silence when the fly-by is switched off.
-TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
+TEST(PassStarts, StatusSaysWhetherPassesAreHappening)
 {
     // Pass starts seen (at 0, 10, 20 s... up to that many), the time asked, the line.
     const struct { int Starts; double Now; const char* Line; } cases[] = {
@@ -117,13 +117,13 @@ TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Starts << " starts, at " << c.Now << " s");
-        PassWatch watch = {};
+        PassStarts watch = {};
         for (int i = 0; i < c.Starts; ++i) {
             TraceRow row = Row(10.0 * i, 0.0, 0.0, 250.0 * (i + 1));  // a new viewpoint, 250 m further on
-            PassWatch_Observe(&watch, true, &row);
+            PassStarts_Observe(&watch, true, &row);
             ASSERT_TRUE(row.PassStart);
         }
-        EXPECT_EQ(c.Line, PassWatch_Status(watch, c.Now));
+        EXPECT_EQ(c.Line, PassStarts_Status(watch, c.Now));
     }
 }
 
@@ -131,7 +131,7 @@ TEST(PassWatch, StatusSaysWhetherPassesAreHappening)
 // viewpoint holds the last pass's place. That jump is no pass start, and the silence of a
 // fly-by switched off goes on counting across it; a viewpoint the module places on the new
 // flight's first tick is one.
-TEST(PassWatch, RestartedFlightStartsNoPassOfItsOwn)
+TEST(PassStarts, RestartedFlightStartsNoPassOfItsOwn)
 {
     // The viewpoint's north on the first tick of the new flight (the aircraft 10 m from the
     // start), whether that starts a pass.
@@ -141,24 +141,24 @@ TEST(PassWatch, RestartedFlightStartsNoPassOfItsOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "viewpoint at " << c.ViewNorth << " m");
-        PassWatch watch = {};
+        PassStarts watch = {};
         TraceRow row = Row(0.0, 1500.0, 0.0, 1750.0);
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         row = Row(10.0, 1525.0, 0.0, 2250.0);  // the second pass's viewpoint
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         ASSERT_TRUE(row.PassStart);
         row = Row(30.0, 2000.0, 0.0, 2250.0);  // off since 10 s: the viewpoint stays
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         ASSERT_FALSE(row.PassStart);
 
         const TraceRow start = Row(0.0, 0.0, 0.0, 0.0);
-        PassWatch_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
+        PassStarts_NewFlight(&watch, 30.0, start.AircraftLatitude, start.AircraftLongitude);
         row = Row(0.5, 10.0, 0.0, c.ViewNorth);
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         EXPECT_EQ(c.Start, row.PassStart);
         EXPECT_EQ(c.Start ? 1 : 0, row.Pass);
         if (!c.Start) {
-            EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassWatch_Status(watch, 2.0));
+            EXPECT_EQ("none for 22 s (every 10.0 s before): fly-by off?", PassStarts_Status(watch, 2.0));
         }
     }
 }
@@ -172,10 +172,10 @@ TEST(Summary, ASideOnlyBeyondTheFieldsResolution)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.East << " m east");
         std::vector<TraceRow> rows;
-        PassWatch watch = {};
+        PassStarts watch = {};
         for (int i = 0; i <= 20; ++i) {
             TraceRow row = Row(i, 25.0 * i, c.East, 250.0);
-            PassWatch_Observe(&watch, i == 0, &row);
+            PassStarts_Observe(&watch, i == 0, &row);
             rows.push_back(row);
         }
         const std::vector<PassSummary> passes = Passes_Find(rows);
@@ -216,10 +216,10 @@ TEST(Summary, ClosestApproachSideAndHeight)
     // A pass with the viewpoint 250 m ahead and 30 m right of a northbound track, 15 m up;
     // the aircraft flies 25 m per second past it. Then a second pass on the left, 15 m down.
     std::vector<TraceRow> rows;
-    PassWatch watch = {};
+    PassStarts watch = {};
     for (int i = 0; i <= 20; ++i) {
         TraceRow row = i < 12 ? Row(i, 25.0 * i, 30.0, 250.0, 515.0) : Row(i, 25.0 * i, -30.0, 450.0, 485.0);
-        PassWatch_Observe(&watch, true, &row);
+        PassStarts_Observe(&watch, true, &row);
         rows.push_back(row);
     }
     const std::vector<PassSummary> passes = Passes_Find(rows);

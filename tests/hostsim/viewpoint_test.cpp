@@ -78,9 +78,9 @@ TEST(HostVars, TheModuleReadsBackTheAircraftTheHostFlies)
 {
     // Degrees, degrees, metres, heading, nose-up pitch, knots.
     const FlightState cases[] = {
-        {0, 46.5, 6.61, 720.0, 270.0, 0.0, 0.0, 90.0, 0},
-        {0, -17.0, 179.9, 3000.0, 90.0, 4.5, 0.0, 300.0, 0},
-        {0, 40.0, -105.0, 1700.0, 359.0, -3.0, 0.0, 120.0, 0},
+        {0, 46.5, 6.61, 720.0, 270.0, 0.0, 0.0, 90.0, {0, 0.0}, {0}},
+        {0, -17.0, 179.9, 3000.0, 90.0, 4.5, 0.0, 300.0, {0, 0.0}, {0}},
+        {0, 40.0, -105.0, 1700.0, 359.0, -3.0, 0.0, 120.0, {0, 0.0}, {0}},
     };
     for (const FlightState& a : cases) {
         SCOPED_TRACE(testing::Message() << a.Latitude << ", " << a.Longitude);

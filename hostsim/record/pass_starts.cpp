@@ -1,5 +1,5 @@
 // The pass starts of a run, told from the viewpoint fields alone.
-#include "hostsim/record/pass_watch.h"
+#include "hostsim/record/pass_starts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,10 +17,20 @@ static double Distance(const EastNorth& offset)
     return std::hypot(offset.East, offset.North);
 }
 
-void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row)
+PassStarts PassStarts_Start(double passSeconds)
+{
+    PassStarts watch = {};
+    watch.EveryTick = passSeconds <= 0.0;
+    return watch;
+}
+
+void PassStarts_Observe(PassStarts* watch, bool wroteFields, TraceRow* row)
 {
     row->PassStart = false;
-    if (wroteFields && !watch->WroteLastTick) {
+    if (wroteFields && (!watch->Written || row->View.Latitude != watch->Last.Latitude ||
+                        row->View.Longitude != watch->Last.Longitude || row->View.Altitude != watch->Last.Altitude))
+        ++watch->Viewpoints;
+    if (wroteFields && (watch->EveryTick || !watch->WroteLastTick)) {
         watch->Written = true;
         row->PassStart = true;
     } else if (wroteFields) {
@@ -43,7 +53,7 @@ void PassWatch_Observe(PassWatch* watch, bool wroteFields, TraceRow* row)
     watch->LastLongitude = row->AircraftLongitude;
 }
 
-void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude, double longitude)
+void PassStarts_NewFlight(PassStarts* watch, double endedSeconds, double latitude, double longitude)
 {
     watch->Passes = 0;
     watch->StartSeconds -= endedSeconds;
@@ -51,12 +61,14 @@ void PassWatch_NewFlight(PassWatch* watch, double endedSeconds, double latitude,
     watch->LastLongitude = longitude;
 }
 
-std::string PassWatch_Status(const PassWatch& watch, double nowSeconds)
+std::string PassStarts_Status(const PassStarts& watch, double nowSeconds)
 {
     char line[128];
     const double since = nowSeconds - watch.StartSeconds;
     if (!watch.Written)
         std::snprintf(line, sizeof line, "no pass yet: the viewpoint has not been written");
+    else if (watch.EveryTick)
+        std::snprintf(line, sizeof line, "a new pass every tick: %lld viewpoints", static_cast<long long>(watch.Viewpoints));
     else if (watch.Period <= 0.0)
         std::snprintf(line, sizeof line, "the latest began %.1f s ago", since);
     else if (since <= 2.0 * watch.Period + PASS_OVERDUE_SLACK_SECONDS)
