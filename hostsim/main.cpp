@@ -71,6 +71,22 @@ static std::vector<HMODULE> LoadPreviewModule(const std::string& folder, std::st
     return modules;
 }
 
+// The process, other than this one, that has a top-level window of the host's class: the
+// simulator, or another preview. 0 when there is none. The module finds its host's window by
+// that class, so with two such windows it may take the other program's for its own.
+static DWORD OtherHostProcess(void)
+{
+    const DWORD self = GetCurrentProcessId();
+    for (HWND window = FindWindowExA(nullptr, nullptr, HOSTSIDE_MAIN_WINDOW_CLASS, nullptr); window != nullptr;
+         window = FindWindowExA(nullptr, window, HOSTSIDE_MAIN_WINDOW_CLASS, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != 0 && process != self)
+            return process;
+    }
+    return 0;
+}
+
 // Under Wine every window goes through X: without a display none can be made, the hidden one
 // of --headless included.
 static bool WineWithoutDisplay(void)
@@ -120,6 +136,19 @@ int main(int argc, char** argv)
         std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
+    // Only the preview refuses: the tests run many hostsim.exe side by side, each its module's
+    // only host. Checked before anything is loaded or written.
+    if (PREVIEW && OtherHostProcess() != 0)
+        return Fail(1, "Flight Simulator, or another TailwispPreview.exe, is running. Close the simulator (or the "
+                       "other preview) first, then start TailwispPreview.exe again.\n\nTailwisp finds its host by "
+                       "the main window, which both programs have: with both running, it may take the other's, and "
+                       "its menu would not appear where you look for it.");
+    // The common controls of the preview's manifest (comctl32.dll 6), which its window's
+    // controls and the module's dialogs are redirected to: Windows XP registers their classes
+    // only once the DLL is loaded, and nothing else loads it. Loaded by name, it adds no import
+    // (InitCommonControls would).
+    if (PREVIEW)
+        LoadLibraryA("comctl32.dll");
     const std::string folder = Files_ProgramFolder();
     const bool builtInCircuit = PREVIEW && options.ScenarioPath.empty();
     if (options.ScenarioPath.empty())
