@@ -1,9 +1,9 @@
 # Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
 # checks what a user gets: Tailwisp.dll, TailwispPreview.exe, README.txt and LICENSE.txt,
-# nothing else; the
-# read-me telling where the file goes, where the settings are kept, what the messages mean,
-# with every heading underlined to its length; the licence; the DLL and the preview stripped,
-# the preview a window program for Windows XP (5.1); and the one
+# nothing else; the read-me telling where the file goes, where the settings are kept, what
+# the messages mean, with every heading underlined to its length and no line over 78
+# characters; the licence; the DLL and the preview stripped, the preview a window
+# program for Windows XP (5.1) with its icon, version information and manifest; and the one
 # version (VERSION) in the read-me, the About box, the preview's resources and the README (the
 # ZIP's name holds it). The module file tests then read the unpacked DLL.
 # Run with -DBUILD_DIR= -DSOURCE_DIR= -DVERSION= -DCPACK= -DOBJDUMP= -DWINDRES= -DPACKAGE_FILE= -DUNPACKED_DIR=.
@@ -47,11 +47,19 @@ if(readme MATCHES "@[A-Z_]+@")
   message(FATAL_ERROR "README.txt holds an unreplaced placeholder")
 endif()
 
-# Each heading's underline (a line of = or -) is exactly as long as the line above it.
+# Each heading's underline (a line of = or -) is exactly as long as the line above it, and no
+# line is longer than 78 characters: the read-me is read in Notepad, often without word wrap.
+set(README_COLUMNS 78)
+# (A backslash at a line's end would join it to the next in the list: it counts as a slash.)
 string(REPLACE ";" "," readme_lines "${readme}")
+string(REPLACE "\\" "/" readme_lines "${readme_lines}")
 string(REPLACE "\n" ";" readme_lines "${readme_lines}")
 set(above "")
 foreach(line IN LISTS readme_lines)
+  string(LENGTH "${line}" columns)
+  if(columns GREATER README_COLUMNS)
+    message(FATAL_ERROR "README.txt: a line of ${columns} characters, more than ${README_COLUMNS}: '${line}'")
+  endif()
   if(line MATCHES "^(=+|-+)$")
     string(LENGTH "${line}" underline)
     string(LENGTH "${above}" heading)
