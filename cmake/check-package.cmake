@@ -1,8 +1,8 @@
 # Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
 # checks what a user gets: Tailwisp.dll, TailwispPreview.exe, README.txt and LICENSE.txt,
-# nothing else; the read-me telling where the file goes, where the settings are kept, what
-# the messages mean, with every heading underlined to its length and no line over 78
-# characters; the licence; the DLL and the preview stripped, the preview a window
+# nothing else; the read-me telling where the file goes, where the settings are kept on each
+# Windows, what the messages mean, with every heading underlined to its length and no line
+# over 78 characters; the licence; the DLL and the preview stripped, the preview a window
 # program for Windows XP (5.1) with its icon, version information and manifest; and the one
 # version (VERSION) in the read-me, the About box, the preview's resources and the README (the
 # ZIP's name holds it). The module file tests then read the unpacked DLL.
@@ -32,7 +32,9 @@ file(READ ${UNPACKED_DIR}/README.txt readme)
 foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seconds)" "Minimum distance"
                "Flight Simulator\\8.0\\Tailwisp" "Uninstalling" "Requirements" "FS window not found"
                "Tailwisp: Unable to set hook" "counts as 0" "Changes" "${VERSION} (first release)" "LICENSE.txt"
-               "Tailwisp ${VERSION} - " "TailwispPreview.exe" "Open flight..." "Pentium Pro")
+               "Tailwisp ${VERSION} - " "TailwispPreview.exe" "Open flight..." "Pentium Pro"
+               "SOFTWARE\\WOW6432Node\\Microsoft" "Classes\\VirtualStore\\MACHINE" "Run as administrator"
+               "Resetting the settings" "Do not start Flight Simulator while the preview runs")
   string(FIND "${readme}" "${needed}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "README.txt lacks '${needed}'")
