@@ -6,8 +6,9 @@
 //
 // Two programs are built from it. hostsim.exe is the test host. TailwispPreview.exe
 // (HOSTSIM_PREVIEW defined) is the same simulator for simmers, started by a double-click: the
-// circuit built in, the Tailwisp.dll beside it, its messages in message boxes, and the
-// registry's settings left as the simmer has them.
+// circuit built in, the Tailwisp.dll beside it, its messages in message boxes, the registry's
+// settings left as the simmer has them, and no start while the simulator (or another preview)
+// runs.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,10 +72,10 @@ static std::vector<HMODULE> LoadPreviewModule(const std::string& folder, std::st
     return modules;
 }
 
-// The process, other than this one, that has a top-level window of the host's class: the
-// simulator, or another preview. 0 when there is none. The module finds its host's window by
-// that class, so with two such windows it may take the other program's for its own.
-static DWORD OtherHostProcess(void)
+// Whether another process has a top-level window of the host's class: the simulator, or
+// another preview. The module finds its host's window by that class, so with two such windows
+// it may take the other program's for its own.
+static bool AnotherHostRuns(void)
 {
     const DWORD self = GetCurrentProcessId();
     for (HWND window = FindWindowExA(nullptr, nullptr, HOSTSIDE_MAIN_WINDOW_CLASS, nullptr); window != nullptr;
@@ -82,9 +83,9 @@ static DWORD OtherHostProcess(void)
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         if (process != 0 && process != self)
-            return process;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 // Under Wine every window goes through X: without a display none can be made, the hidden one
@@ -136,9 +137,9 @@ int main(int argc, char** argv)
         std::fputs(OPTIONS_USAGE, stdout);
         return 0;
     }
-    // Only the preview refuses: the tests run many hostsim.exe side by side, each its module's
-    // only host. Checked before anything is loaded or written.
-    if (PREVIEW && OtherHostProcess() != 0)
+    // Only the preview refuses: the tests start many hostsim.exe side by side. Checked before
+    // anything is loaded or written. (Two previews started at the same instant may both pass.)
+    if (PREVIEW && AnotherHostRuns())
         return Fail(1, "Flight Simulator, or another TailwispPreview.exe, is running. Close the simulator (or the "
                        "other preview) first, then start TailwispPreview.exe again.\n\nTailwisp finds its host by "
                        "the main window, which both programs have: with both running, it may take the other's, and "
