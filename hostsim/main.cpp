@@ -5,8 +5,9 @@
 //
 // Two programs are built from it. hostsim.exe is the test host. TailwispPreview.exe
 // (HOSTSIM_PREVIEW defined) is the same simulator for simmers, started by a double-click: the
-// circuit built in, the Tailwisp.dll beside it, its messages in message boxes, and the
-// registry's settings left as the simmer has them.
+// circuit built in, the Tailwisp.dll beside it, its messages in message boxes, the registry's
+// settings left as the simmer has them, and no start while the simulator (or another preview)
+// runs.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +72,22 @@ static std::vector<HMODULE> LoadPreviewModule(const std::string& folder, std::st
     return modules;
 }
 
+// Whether another process has a top-level window of the host's class: the simulator, or
+// another preview. The module finds its host's window by that class, so with two such windows
+// it may take the other program's for its own.
+static bool AnotherHostRuns(void)
+{
+    const DWORD self = GetCurrentProcessId();
+    for (HWND window = FindWindowExA(nullptr, nullptr, HOSTSIDE_MAIN_WINDOW_CLASS, nullptr); window != nullptr;
+         window = FindWindowExA(nullptr, window, HOSTSIDE_MAIN_WINDOW_CLASS, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != 0 && process != self)
+            return true;
+    }
+    return false;
+}
+
 // Under Wine every window goes through X: without a display none can be made, the hidden one
 // of --headless included.
 static bool WineWithoutDisplay(void)
@@ -120,6 +137,19 @@ int main(int argc, char** argv)
         std::fputs(Options_Usage().c_str(), stdout);
         return 0;
     }
+    // Only the preview refuses: the tests start many hostsim.exe side by side. Checked before
+    // anything is loaded or written. (Two previews started at the same instant may both pass.)
+    if (PREVIEW && AnotherHostRuns())
+        return Fail(1, "Flight Simulator, or another TailwispPreview.exe, is running. Close the simulator (or the "
+                       "other preview) first, then start TailwispPreview.exe again.\n\nTailwisp finds its host by "
+                       "the main window, which both programs have: with both running, it may take the other's, and "
+                       "its menu would not appear where you look for it.");
+    // The common controls of the preview's manifest (comctl32.dll 6), which its window's
+    // controls and the module's dialogs are redirected to: Windows XP registers their classes
+    // only once the DLL is loaded, and nothing else loads it. Loaded by name, it adds no import
+    // (InitCommonControls would).
+    if (PREVIEW)
+        LoadLibraryA("comctl32.dll");
     const std::string folder = Files_ProgramFolder();
     const bool builtInCircuit = PREVIEW && options.ScenarioPath.empty();
     if (options.ScenarioPath.empty())

@@ -5,9 +5,11 @@
 // First a double-click's start, no argument: the preview must show its window (the host's
 // class, as the host side states it), have the Tailwisp.dll beside it loaded, fly passes at the
 // pace of the registry's settings, not the built-in circuit's (the preview writes none), and
-// end on WM_CLOSE. The window is saved as a picture. Then the starts it must refuse, each with
-// a message box that says why: no Tailwisp.dll beside it, a DLL there that is no module of
-// this host, a flight file it cannot read. The registry's settings are put back as they were.
+// end on WM_CLOSE. The window is saved as a picture; a second preview started meanwhile must be
+// refused. Then the starts it must refuse, each with a message box that says why: no
+// Tailwisp.dll beside it, a DLL there that is no module of this host, a flight file it cannot
+// read, a window of the host's class (the simulator's) already there. The registry's settings
+// are put back as they were.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -29,6 +31,8 @@ static const DWORD POLL_MILLISECONDS = 100;
 static const int MESSAGE_TEXT_ID = 0xFFFF;       // the message box's text control
 static const char MODULE_NAME[] = "Tailwisp.dll";
 static const char PROGRAM_NAME[] = "TailwispPreview.exe";
+// What the preview says when another program has a window of the host's class.
+static const char ANOTHER_HOST_MESSAGE[] = "Close the simulator (or the other preview) first";
 
 // What the test puts in the registry for the run: a pass every 3 s, where the built-in
 // circuit's setting lines say 10 s. ORDER: HOSTSIDE_SETTING_NAMES.
@@ -163,6 +167,27 @@ static bool WaitForWindow(const Preview& preview, HWND* main, HWND* box)
     return false;
 }
 
+// A start the preview must refuse: a message box that says `expected`, and after its OK the
+// preview's end with a failure.
+static void ExpectRefusal(Preview* preview, const std::string& label, const char* expected)
+{
+    HWND main = nullptr, box = nullptr;
+    if (!WaitForWindow(*preview, &main, &box) || box == nullptr) {
+        Fail(label + ": no message box" + (main != nullptr ? ", the preview's window instead" : ""));
+    } else {
+        const std::string text = MessageText(box);
+        std::printf("%s: \"%s\"\n", label.c_str(), text.c_str());
+        if (text.find(expected) == std::string::npos)
+            Fail(label + ": the message does not say '" + expected + "'");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        DWORD status = 0;
+        if (WaitForSingleObject(preview->Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(preview->Process.hProcess, &status) || status == 0)
+            Fail(label + ": the preview did not end with a failure after OK");
+    }
+    End(preview);
+}
+
 static std::string Folder(const std::string& path)
 {
     return path.substr(0, path.find_last_of("\\/") + 1);
@@ -252,6 +277,13 @@ static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::str
     if (!Capture_Window(main, &picture) || !Image_WritePpm(picture, screenshot))
         Fail("cannot save the screenshot " + screenshot);
 
+    // A second preview while this one flies: refused, and this one flies on.
+    Preview second = Start(program, "");
+    if (second.Started)
+        ExpectRefusal(&second, "a second preview", ANOTHER_HOST_MESSAGE);
+    if (WaitForSingleObject(preview.Process.hProcess, 0) != WAIT_TIMEOUT || !IsWindow(main))
+        Fail("the first preview did not outlive the second one's start");
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0)
         Fail("the preview did not end within " + std::to_string(CLOSE_MILLISECONDS) + " ms of WM_CLOSE");
@@ -308,22 +340,32 @@ static void RefuseWithAMessage(const std::string& unpacked, const std::string& f
             argument = "\"" + flight + "\"";
         }
         Preview preview = Start(folder + PROGRAM_NAME, argument);
-        HWND main = nullptr, box = nullptr;
-        if (!WaitForWindow(preview, &main, &box) || box == nullptr) {
-            Fail(std::string(c.Folder) + ": no message box");
-        } else {
-            const std::string text = MessageText(box);
-            std::printf("%s: \"%s\"\n", c.Folder, text.c_str());
-            if (text.find(c.Expected) == std::string::npos)
-                Fail(std::string(c.Folder) + ": the message does not say '" + c.Expected + "'");
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            DWORD status = 0;
-            if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0 ||
-                !GetExitCodeProcess(preview.Process.hProcess, &status) || status == 0)
-                Fail(std::string(c.Folder) + ": the preview did not end with a failure after OK");
-        }
-        End(&preview);
+        if (preview.Started)
+            ExpectRefusal(&preview, c.Folder, c.Expected);
     }
+}
+
+// The simulator already running, stood in for by a window of the host's class that the driver
+// itself makes: another process's, as the preview sees it.
+static void RefuseBesideTheSimulator(const std::string& unpacked)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = HOSTSIDE_MAIN_WINDOW_CLASS;
+    HWND simulator = RegisterClassA(&windowClass) != 0
+                         ? CreateWindowA(HOSTSIDE_MAIN_WINDOW_CLASS, "simulator", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                         nullptr, nullptr, windowClass.hInstance, nullptr)
+                         : nullptr;
+    if (simulator == nullptr) {
+        Fail("cannot make a window of the host's class (error " + std::to_string(GetLastError()) + ")");
+        return;
+    }
+    Preview preview = Start(unpacked + PROGRAM_NAME, "");
+    if (preview.Started)
+        ExpectRefusal(&preview, "beside the simulator", ANOTHER_HOST_MESSAGE);
+    DestroyWindow(simulator);
+    UnregisterClassA(HOSTSIDE_MAIN_WINDOW_CLASS, windowClass.hInstance);
 }
 
 int main(int argc, char** argv)
@@ -341,6 +383,7 @@ int main(int argc, char** argv)
     }
     FlyFromTheUnpackedFolder(unpacked, argv[2]);
     RefuseWithAMessage(unpacked, argv[3]);
+    RefuseBesideTheSimulator(unpacked);
     for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i)
         WriteSetting(HOSTSIDE_SETTING_NAMES[i], saved[i].Present ? &saved[i].Text : nullptr);
     std::printf("%s\n", Failures == 0 ? "preview_driver: all as expected" : "preview_driver: FAILED");
