@@ -29,12 +29,15 @@ if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll;TailwispPreview.exe;$
                       "TailwispPreview.exe and the sample flights ${flights}")
 endif()
 
-# The sample flights are the repository's scenarios, with CRLF line ends for Notepad.
+# The sample flights are the repository's scenarios, with CRLF line ends for Notepad: compared
+# byte by byte (in hexadecimal, a byte a pair: file(READ) as text would drop the CRs).
 foreach(flight ${flights})
   get_filename_component(name ${flight} NAME)
-  file(READ ${UNPACKED_DIR}/${flight} packed)
-  file(READ ${SOURCE_DIR}/scenarios/${name} source)
-  string(REPLACE "\n" "\r\n" source_crlf "${source}")
+  file(READ ${UNPACKED_DIR}/${flight} packed HEX)
+  file(READ ${SOURCE_DIR}/scenarios/${name} source HEX)
+  string(REGEX REPLACE "(..)" "\\1 " packed "${packed}")
+  string(REGEX REPLACE "(..)" "\\1 " source "${source}")
+  string(REPLACE "0a " "0d 0a " source_crlf "${source}")
   if(NOT packed STREQUAL source_crlf)
     message(FATAL_ERROR "${flight} is not scenarios/${name} with CRLF line ends")
   endif()
