@@ -93,7 +93,7 @@ static bool Filmed(const Options& options, const TraceRow& row)
 // `heading`: the settings' line and, for a recorded flight, what its log held.
 static bool WriteSummary(const std::string& path, const std::string& heading, const std::vector<PassSummary>& passes)
 {
-    FILE* file = std::fopen(path.c_str(), "w");
+    FILE* file = Files_Open(path, "w");
     if (file == nullptr)
         return false;
     std::fputs(heading.c_str(), file);
@@ -182,7 +182,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         return 1;
     }
     errno = 0;
-    FILE* trace = std::fopen(Files_Partial(base + ".csv").c_str(), "w");
+    FILE* trace = Files_Open(Files_Partial(base + ".csv"), "w");
     if (trace == nullptr) {
         const int error = errno;
         Files_Print(stderr, "hostsim: cannot write %s.csv: %s\n", base.c_str(), Files_WhyNotWritten(base + ".csv", error).c_str());
