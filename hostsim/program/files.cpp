@@ -55,6 +55,17 @@ FILE* Files_Open(const std::string& path, const char* mode)
     return _wfopen(Utf8_ToWide(path).c_str(), Utf8_ToWide(mode).c_str());
 }
 
+std::string Files_InCodePage(const std::string& path)
+{
+    const std::wstring wide = Utf8_ToWide(path);
+    const int length = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, "?", nullptr);
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &narrow[0], bytes, "?", nullptr);
+    return narrow;
+}
+
 bool Files_MakeFolder(const std::string& path, std::string* reason)
 {
     for (size_t at = path.find_first_of("\\/", 1); at != std::string::npos; at = path.find_first_of("\\/", at + 1)) {

@@ -17,6 +17,12 @@ bool Files_IsFile(const std::string& path);
 // std::fopen for a UTF-8 path; null, with errno set, when it cannot be opened.
 FILE* Files_Open(const std::string& path, const char* mode);
 
+// The path in the ANSI code page, for what opens its files with the C library's narrow fopen
+// (the pictures): a name in the code page is written as before; a character outside it becomes
+// '?', which no file name holds, so that the write fails and is reported rather than going to
+// another file.
+std::string Files_InCodePage(const std::string& path);
+
 // Creates the folder and any missing parents. False when it cannot, with *reason saying why
 // ("a file of that name is in the way", "no permission", or the system's words).
 bool Files_MakeFolder(const std::string& path, std::string* reason);

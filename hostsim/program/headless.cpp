@@ -66,7 +66,7 @@ static bool WriteFrame(int pass, const std::string& path)
 {
     return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, SimAircraft, Session.View, Session.ViewWritten,
                                         pass, Manoeuvre()),
-                          path);
+                          Files_InCodePage(path));
 }
 
 static bool Pump(void)
@@ -247,7 +247,8 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
-    Files_Record(&outputs, Plot_Write(Files_Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
+    Files_Record(&outputs, Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes),
+                 base + ".svg");
     char count[96];
     if (Session.Starts.EveryTick)
         std::snprintf(count, sizeof count, "a new pass every tick: %lld viewpoints",
