@@ -225,7 +225,7 @@ int main(void)
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
-    HWND window = Window_Create(WINDOW_NAME, flight.Name);
+    HWND window = Window_Create(WINDOW_NAME, Files_InCodePage(flight.Name));  // an ANSI window's title
     if (window == nullptr)
         return Fail(1, "cannot create the main window (error " + std::to_string(GetLastError()) + ")");
     // All six, the defaults for those neither the scenario nor the command line names: the

@@ -55,9 +55,9 @@ FILE* Files_Open(const std::string& path, const char* mode)
     return _wfopen(Utf8_ToWide(path).c_str(), Utf8_ToWide(mode).c_str());
 }
 
-std::string Files_InCodePage(const std::string& path)
+std::string Files_InCodePage(const std::string& text)
 {
-    const std::wstring wide = Utf8_ToWide(path);
+    const std::wstring wide = Utf8_ToWide(text);
     const int length = static_cast<int>(wide.size());
     const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, "?", nullptr);
     std::string narrow(static_cast<size_t>(bytes), '\0');

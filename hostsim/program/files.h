@@ -17,11 +17,11 @@ bool Files_IsFile(const std::string& path);
 // std::fopen for a UTF-8 path; null, with errno set, when it cannot be opened.
 FILE* Files_Open(const std::string& path, const char* mode);
 
-// The path in the ANSI code page, for what opens its files with the C library's narrow fopen
-// (the pictures): a name in the code page is written as before; a character outside it becomes
-// '?', which no file name holds, so that the write fails and is reported rather than going to
-// another file.
-std::string Files_InCodePage(const std::string& path);
+// UTF-8 text in the ANSI code page, for what takes only that: the pictures, which open their
+// files with the C library's narrow fopen, and the main window's title (an ANSI window). A
+// character outside the code page becomes '?', which no file name holds, so that such a write
+// fails and is reported rather than going to another file.
+std::string Files_InCodePage(const std::string& text);
 
 // Creates the folder and any missing parents. False when it cannot, with *reason saying why
 // ("a file of that name is in the way", "no permission", or the system's words).

@@ -154,6 +154,7 @@ static std::string RunName(const RunCase& c)
 
 static std::string LineStarting(const std::string& text, const std::string& start);
 static void MakeFolders(const std::string& path);
+static HWND HostWindow(DWORD processId);
 
 // A scenario of scenarios/ by its name, or a recorded flight of the tests' data by its file's.
 static bool IsRecording(const RunCase& c)
@@ -561,6 +562,30 @@ TEST(HostRunRefuses, NamesAPathOutsideAsciiInItsCharacters)
         EXPECT_EQ(std::string::npos, output.find(c.Wrong)) << output;
         DeleteFileW(Utf8_ToWide(path).c_str());
     }
+}
+
+// The window's title names a flight of a name outside ASCII in its characters (the window is an
+// ANSI one: a name of the code page).
+TEST(HostRunInteractive, TitleNamesAFlightOutsideAsciiInItsCharacters)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the name is of code page 1252, not " << GetACP();
+    const std::string path = TempFolder(u8"titre \u00e9.txt");
+    std::ofstream(std::filesystem::u8path(path)) << "start 46.5 6.6 720 270\nleg 60 speed 90\n";
+    const std::string log = TempFolder("title.log");
+    Host host = StartHost("--quit-after 20 \"" + path + "\"", log);
+    ASSERT_TRUE(host.Started);
+    HWND window = nullptr;
+    for (int wait = 0; wait < 300 && window == nullptr && WaitForSingleObject(host.Process.hProcess, 100) == WAIT_TIMEOUT; ++wait)
+        window = HostWindow(host.Process.dwProcessId);
+    wchar_t title[256] = L"";
+    if (window != nullptr)
+        GetWindowTextW(window, title, 256);
+    EXPECT_EQ(u8"Tailwisp stand-in host - tailwisp-hostsim-titre \u00e9", Utf8_FromWide(title)) << ReadFile(log);
+    if (window != nullptr)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    FinishHost(&host);
+    DeleteFileW(Utf8_ToWide(path).c_str());
 }
 
 // A run of a flight named outside ASCII into a folder of such a name writes all its files
