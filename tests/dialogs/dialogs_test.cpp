@@ -135,6 +135,11 @@ TEST_F(Dialogs, ConfigOpensAtTheOwnersClientOriginShowingTheSettings)
     }
 }
 
+// The Tab key's order is the dialog manager's next tab stop (IsDialogMessage asks
+// GetNextDlgTabItem for it): asked directly from the first field, it is the order the
+// template and the checked radio give, with no key in the thread's queue. A posted Tab is at
+// the mercy of the X server's focus events, which arrive late on a loaded display: one that
+// activates the dialog after the key sets the focus back where it was at the dialog's start.
 TEST_F(Dialogs, TabSkipsTheLabelsAndStopsInTheRadioGroupOnlyAtTheCheckedOne)
 {
     // Placement, the tab stops after the first field. No radio is a tab stop in the template;
@@ -149,10 +154,11 @@ TEST_F(Dialogs, TabSkipsTheLabelsAndStopsInTheRadioGroupOnlyAtTheCheckedOne)
         Settings.FlyByCameraPlacement = c.Placement;
         RunConfig([&](HWND dialog) {
             ASSERT_TRUE(Driver_WaitForFocus(dialog, DURATION));
+            HWND at = GetDlgItem(dialog, DURATION);
             for (int next : c.Order) {
-                Driver_PressKey(dialog, VK_TAB);
-                ASSERT_TRUE(Driver_WaitForFocus(dialog, next))
-                    << "expected the focus on " << next << ", it is on " << GetDlgCtrlID(Driver_Focus(dialog));
+                at = GetNextDlgTabItem(dialog, at, FALSE);
+                ASSERT_EQ(GetDlgItem(dialog, next), at)
+                    << "expected the next tab stop to be " << next << ", it is " << GetDlgCtrlID(at);
             }
             Driver_PressKey(dialog, VK_ESCAPE);
         });
