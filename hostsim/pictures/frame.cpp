@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/pictures/camera_view.h"
@@ -15,24 +14,6 @@ static const int CAPTION_HEIGHT = TEXT_LABEL_HEIGHT + 4;   // pixels under both 
 static const int LABEL_MARGIN = 6;                     // pixels from a half's top left corner to its label
 static const double MAP_MIN_METRES = 600.0;            // the map's width at the slowest
 static const double MAP_ACROSS_SECONDS = 30.0;         // of flight across the map, so that a pass fills it
-
-// The map's label names its marks in their own colours, so that it serves as the legend.
-static void MapLegend(Image* image, int x, int y)
-{
-    const struct { const char* Text; Rgb Ink; } words[] = {
-        {"map: ", TEXT_INK}, {"track", MAP_FLOWN_COLOUR},      {", ", TEXT_INK},
-        {"viewpoint", MAP_VIEWPOINT_COLOUR}, {", ", TEXT_INK}, {"sight line", MAP_SIGHT_COLOUR},
-    };
-    std::string all;
-    for (const auto& w : words)
-        all += w.Text;
-    Raster_Rectangle(image, x, y, Text_Width(all) + 2 * TEXT_LABEL_PADDING, TEXT_LABEL_HEIGHT, TEXT_PLATE);
-    int at = x + TEXT_LABEL_PADDING;
-    for (const auto& w : words) {
-        Text_Draw(image, at, y + TEXT_LABEL_PADDING, w.Text, w.Ink);
-        at += static_cast<int>(std::strlen(w.Text)) * TEXT_ADVANCE;
-    }
-}
 
 static std::string Caption(const Flight& flight, double seconds, int pass, const std::string& note)
 {
@@ -53,7 +34,6 @@ Image Frame_Compose(const Flight& flight, const MapScene& scene, const FlightSta
     const double across = std::fmax(MAP_MIN_METRES, aircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * MAP_ACROSS_SECONDS);
     Map_Draw(&map, flight, scene, aircraft, view, viewWritten, across);
     CameraView_Draw(&camera, flight, aircraft, view, viewWritten);
-    MapLegend(&map, LABEL_MARGIN, LABEL_MARGIN);
     Text_DrawLabel(&camera, LABEL_MARGIN, LABEL_MARGIN,
                    viewWritten ? "the viewpoint's view" : "from behind the aircraft: no viewpoint yet", TEXT_INK, TEXT_PLATE);
     Image_Paste(&frame, map, 0, 0);
