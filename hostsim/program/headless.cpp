@@ -247,7 +247,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
-    Files_Record(&outputs, Plot_Write(Files_Partial(base + ".svg"), title, Session.Rows, passes), base + ".svg");
+    Files_Record(&outputs, Plot_Write(Files_Partial(base + ".svg"), title, Session.Rows, passes, Session.Flight), base + ".svg");
     char count[96];
     if (Session.Starts.EveryTick)
         std::snprintf(count, sizeof count, "a new pass every tick: %lld viewpoints",
