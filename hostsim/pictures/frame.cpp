@@ -25,17 +25,25 @@ static std::string Caption(const Flight& flight, double seconds, int pass, const
     return flight.Name + text + (note.empty() ? "" : "   " + note);
 }
 
+std::string Frame_ZoomWords(double zoom)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "zoom %.2g, %.0f degrees across", zoom, CameraView_Degrees(zoom));
+    return text;
+}
+
 Image Frame_Compose(const Flight& flight, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
-                    bool viewWritten, int pass, const std::string& note)
+                    bool viewWritten, int pass, const std::string& note, double zoom)
 {
     Image frame = Image_Make(MAP_SIZE + CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT + CAPTION_HEIGHT);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT);
     const double across = std::fmax(MAP_MIN_METRES, aircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * MAP_ACROSS_SECONDS);
     Map_Draw(&map, flight, scene, aircraft, view, viewWritten, across);
-    CameraView_Draw(&camera, flight, aircraft, view, viewWritten);
+    CameraView_Draw(&camera, flight, aircraft, view, viewWritten, zoom);
     Text_DrawLabel(&camera, LABEL_MARGIN, LABEL_MARGIN,
-                   viewWritten ? "the viewpoint's view" : "from behind the aircraft: no viewpoint yet", TEXT_INK, TEXT_PLATE);
+                   viewWritten ? "the viewpoint's view, " + Frame_ZoomWords(zoom) : "from behind the aircraft: no viewpoint yet",
+                   TEXT_INK, TEXT_PLATE);
     Image_Paste(&frame, map, 0, 0);
     Image_Paste(&frame, camera, MAP_SIZE, 0);
     Raster_Rectangle(&frame, 0, CAMERA_VIEW_HEIGHT, frame.Width, CAPTION_HEIGHT, TEXT_PLATE);
