@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/pictures/legend.h"
@@ -40,6 +41,7 @@ static const char GROUND_COLOUR[] = "#6a8f4a";
 static const char GROUND_FILL[] = "#e4eedb";
 static const char POLE_COLOUR[] = "#333";
 static const double CHARACTER_WIDTH = 0.6;  // of the font size: a sans-serif character's width, about
+static const double GROUND_BAND = 0.06;     // of the side view's range, shown under the ground's line
 static const double POLE_CROSS = 7.0;       // pixels from the pole's mark's centre to its arms' ends
 
 namespace {
@@ -242,25 +244,42 @@ static bool InTopView(double x, double y)
     return x >= MARGIN && x <= WIDTH - MARGIN && y >= MARGIN + 20.0 && y <= MARGIN + TOP_HEIGHT;
 }
 
-// The pole the track comes near enough for it to lie in the top view: a cross and its name.
-// Returns whether it drew one.
-static bool Pole(FILE* out, const Frame& f, const std::vector<TraceRow>& rows, Room* room)
+// The pole the track comes near enough for it to lie in the top view, and its name's place:
+// the mark and its name take their room first (*named says whether the name has it), and are
+// drawn last, over the track's marks. False when no pole lies in the view.
+namespace {
+struct PoleMark {
+    bool Shown, Named;
+    double X, Y;  // pixels
+    std::string Name;
+};
+}
+static PoleMark PlacePole(const Frame& f, const std::vector<TraceRow>& rows, Room* room)
 {
+    PoleMark p = {};
     const double latitude = rows.front().AircraftLatitude >= 0.0 ? 90.0 : -90.0;
-    double x, y;
-    ToPixels(f, Local(f, latitude, 0.0), &x, &y);
-    if (!InTopView(x, y))
-        return false;
-    const std::string name = latitude > 0.0 ? "north pole" : "south pole";
-    std::fprintf(out, "<g id=\"pole\" stroke=\"%s\" stroke-width=\"2\">\n", POLE_COLOUR);
-    std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x - POLE_CROSS, y, x + POLE_CROSS, y);
-    std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, y - POLE_CROSS, x, y + POLE_CROSS);
-    room->Claim(x - POLE_CROSS, y - POLE_CROSS, x + POLE_CROSS, y + POLE_CROSS);
-    if (room->ClaimText(x - POLE_CROSS - 4.0 - 12.0 * CHARACTER_WIDTH * static_cast<double>(name.size()), y - 4.0, 12.0, name))
-        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" text-anchor=\"end\" stroke=\"none\" "
-                          "fill=\"%s\">%s</text>\n", x - POLE_CROSS - 4.0, y - 4.0, POLE_COLOUR, name.c_str());
+    ToPixels(f, Local(f, latitude, 0.0), &p.X, &p.Y);
+    p.Shown = InTopView(p.X, p.Y);
+    if (!p.Shown)
+        return p;
+    p.Name = latitude > 0.0 ? "north pole" : "south pole";
+    room->Claim(p.X - POLE_CROSS, p.Y - POLE_CROSS, p.X + POLE_CROSS, p.Y + POLE_CROSS);
+    const double width = 12.0 * CHARACTER_WIDTH * static_cast<double>(p.Name.size());
+    p.Named = room->ClaimText(p.X - POLE_CROSS - 4.0 - width, p.Y - 4.0, 12.0, p.Name);
+    return p;
+}
+
+static void DrawPole(FILE* out, const PoleMark& p)
+{
+    std::fprintf(out, "<g id=\"pole\">\n");
+    // A white edge under the cross, so that it shows over a crowd of marks.
+    for (const auto& pen : {std::make_pair("white", 5.0), std::make_pair(POLE_COLOUR, 2.0)})
+        std::fprintf(out, "<path d=\"M%.1f %.1fh%.1fM%.1f %.1fv%.1f\" stroke=\"%s\" stroke-width=\"%.0f\"/>\n", p.X - POLE_CROSS,
+                     p.Y, 2 * POLE_CROSS, p.X, p.Y - POLE_CROSS, 2 * POLE_CROSS, pen.first, pen.second);
+    if (p.Named)
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" text-anchor=\"end\" fill=\"%s\">%s</text>\n",
+                     p.X - POLE_CROSS - 4.0, p.Y - 4.0, POLE_COLOUR, p.Name.c_str());
     std::fprintf(out, "</g>\n");
-    return true;
 }
 
 // Returns whether it marked a pole.
@@ -293,7 +312,7 @@ static bool TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     if (room.ClaimText(sx + 5, sy + 12, 11.0, "start"))
         std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">start</text>\n", sx + 5, sy + 12,
                      TRACK_COLOUR);
-    const bool pole = Pole(out, f, rows, &room);
+    const PoleMark pole = PlacePole(f, rows, &room);
     struct DistanceLabel {
         double X, Y;  // pixels: the text's baseline's left end
         std::string Text;
@@ -355,9 +374,11 @@ static bool TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     const size_t crossing = AntimeridianCrossing(rows);
     if (crossing < rows.size())
         Antimeridian(out, f, rows[crossing]);
+    if (pole.Shown)
+        DrawPole(out, pole);
     ScaleBar(out, f);
     NorthArrow(out);
-    return pole;
+    return pole.Shown;
 }
 
 // Ticks at round values along one axis of the side view: a grid line and a label with its
@@ -401,6 +422,7 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows, const Scenery
         low = middle - 10.0;
         high = middle + 10.0;
     }
+    low -= (high - low) * GROUND_BAND;  // a band of ground under its line
     const double seconds = std::max(rows.back().Seconds, 1.0);
     const double areaWidth = WIDTH - 2 * MARGIN;
     auto x = [&](double t) { return MARGIN + t / seconds * areaWidth; };
