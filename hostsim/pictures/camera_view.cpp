@@ -28,6 +28,7 @@ static const double GRID_REACH = 6000.0;          // metres each way from the vi
 static const double RUNWAY_PIECE = 50.0;          // metres: the runway is drawn in pieces
 static const double HAZE_METRES = 9000.0;         // the ground is 63% haze at this distance
 static const double EYE_CLEARANCE_METRES = 1.5;   // an eye below the ground looks from this high
+static const double EDGES_BELOW_PIXELS = 80.0;    // the span on the screen under which edges are drawn
 static const double OUTLINE_DARKEN = 0.45;        // what is left of the sky's colour round the aircraft
 
 static const Rgb SKY_HIGH = {92, 140, 205};
@@ -403,12 +404,14 @@ void CameraView_Draw(Image* image, const Flight& flight, const FlightState& airc
     std::vector<float> depth(static_cast<size_t>(image->Width) * static_cast<size_t>(image->Height), INFINITY);
     for (const ScreenTriangle& t : plane)
         Raster_Triangle(image, t, &depth);
-    for (const ScreenTriangle& t : plane)
-        Edges(image, t, &depth);
+    // Near, the faces cover every edge, and an edge in one face's shade would streak its neighbour.
+    const Vec3 v = View(c, target);
+    if (flight.SpanMetres * c.Focal / v.Z < EDGES_BELOW_PIXELS)
+        for (const ScreenTriangle& t : plane)
+            Edges(image, t, &depth);
     Outline(image, depth);
     // A far aircraft is smaller than a pixel: mark it so it can be found.
     double x, y;
-    const Vec3 v = View(c, target);
     Project(c, v, &x, &y);
     Image_Put(image, static_cast<int>(x), static_cast<int>(y), WING);
 }
