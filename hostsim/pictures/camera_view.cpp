@@ -255,10 +255,12 @@ static void Runway(std::vector<ScreenTriangle>* list, const Camera& c, const Fli
 }
 
 // How far below the eye's level the horizon lies: the earth's curve dips it by
-// acos(R / (R + h)), half a degree at 300 m.
+// acos(R / (R + h)), half a degree at 300 m; written as the arc tangent it equals, the one of
+// the two the preview already imports.
 static double HorizonDip(double metresAboveGround)
 {
-    return std::acos(EARTH_RADIUS_METRES / (EARTH_RADIUS_METRES + std::max(0.0, metresAboveGround)));
+    const double h = std::max(0.0, metresAboveGround);
+    return std::atan(std::sqrt(h * (2.0 * EARTH_RADIUS_METRES + h)) / EARTH_RADIUS_METRES);
 }
 
 static double HorizonRow(double centreY, double focal, double elevation, double metresAboveGround)

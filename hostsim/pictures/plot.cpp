@@ -436,6 +436,8 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows, const Scenery
                  y(scenery.GroundMetres), areaWidth, SIDE_TOP + SIDE_HEIGHT - y(scenery.GroundMetres), GROUND_FILL);
     std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
                  MARGIN, y(scenery.GroundMetres), MARGIN + areaWidth, y(scenery.GroundMetres), GROUND_COLOUR);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\" fill=\"%s\">%s %.0f m</text>\n",
+                 MARGIN + areaWidth - 4.0, y(scenery.GroundMetres) - 4.0, GROUND_COLOUR, LEGEND_GROUND, scenery.GroundMetres);
     if (scenery.HasRunway) {
         const Frame f = TopFrame(rows);
         for (size_t i = 0; i < rows.size();) {

@@ -89,6 +89,7 @@ TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
         {"<line class=\"over-runway\"", "the side view shows when the aircraft is over the runway"},
         {"<g id=\"ground\"", "the ground in the side view"},
         {">480 m</text>", "the side view reaches down to the ground"},
+        {">ground level 480 m</text>", "the ground's line says its level"},
         {"ground level (side)", "legend: the ground"},
         {">25 m</text>", "the closest approach's distance, readable whatever the scale"},
         {">500 m</text>", "an altitude tick"},
