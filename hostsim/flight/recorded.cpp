@@ -126,9 +126,11 @@ Scenery Recorded_Scenery(const RecordedFlight& flight)
     s.StartLatitude = first.Latitude;
     s.StartLongitude = first.Longitude;
     s.StartAltitude = Recorded_Altitude(flight, 0);
-    s.GroundMetres = s.StartAltitude;
-    for (size_t i = 1; i < flight.Log.Fixes.size(); ++i)
-        s.GroundMetres = std::min(s.GroundMetres, Recorded_Altitude(flight, i));
+    // The ground where the flight took off and landed, the lower of the two: a log's lowest
+    // fix would put the ground at the aircraft when the whole log is flown at one height.
+    // The ground drawn is flat: where the flight goes lower than both ends (a valley) it
+    // shows below it.
+    s.GroundMetres = std::min(s.StartAltitude, Recorded_Altitude(flight, flight.Log.Fixes.size() - 1));
     s.StartHeading = Recorded_Start(flight).Heading;
     return s;
 }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "hostsim/flight/earth.h"
 #include "hostsim/pictures/camera_view.h"
@@ -16,24 +15,6 @@ static const int LABEL_MARGIN = 6;                     // pixels from a half's t
 static const double MAP_MIN_METRES = 600.0;            // the map's width at the slowest
 static const double MAP_ACROSS_SECONDS = 30.0;         // of flight across the map, so that a pass fills it
 
-// The map's label names its marks in their own colours, so that it serves as the legend.
-static void MapLegend(Image* image, int x, int y)
-{
-    const struct { const char* Text; Rgb Ink; } words[] = {
-        {"map: ", TEXT_INK}, {"track", MAP_FLOWN_COLOUR},      {", ", TEXT_INK},
-        {"viewpoint", MAP_VIEWPOINT_COLOUR}, {", ", TEXT_INK}, {"sight line", MAP_SIGHT_COLOUR},
-    };
-    std::string all;
-    for (const auto& w : words)
-        all += w.Text;
-    Raster_Rectangle(image, x, y, Text_Width(all) + 2 * TEXT_LABEL_PADDING, TEXT_LABEL_HEIGHT, TEXT_PLATE);
-    int at = x + TEXT_LABEL_PADDING;
-    for (const auto& w : words) {
-        Text_Draw(image, at, y + TEXT_LABEL_PADDING, w.Text, w.Ink);
-        at += static_cast<int>(std::strlen(w.Text)) * TEXT_ADVANCE;
-    }
-}
-
 static std::string Caption(const Flight& flight, double seconds, int pass, const std::string& note)
 {
     char text[96];
@@ -44,18 +25,25 @@ static std::string Caption(const Flight& flight, double seconds, int pass, const
     return flight.Name + text + (note.empty() ? "" : "   " + note);
 }
 
+std::string Frame_ZoomWords(double zoom)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "zoom %.2g, %.0f degrees across", zoom, CameraView_Degrees(zoom));
+    return text;
+}
+
 Image Frame_Compose(const Flight& flight, const MapScene& scene, const FlightState& aircraft, const Viewpoint& view,
-                    bool viewWritten, int pass, const std::string& note)
+                    bool viewWritten, int pass, const std::string& note, double zoom)
 {
     Image frame = Image_Make(MAP_SIZE + CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT + CAPTION_HEIGHT);
     Image map = Image_Make(MAP_SIZE, MAP_SIZE);
     Image camera = Image_Make(CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT);
     const double across = std::fmax(MAP_MIN_METRES, aircraft.SpeedKnots * METRES_PER_SECOND_PER_KNOT * MAP_ACROSS_SECONDS);
     Map_Draw(&map, flight, scene, aircraft, view, viewWritten, across);
-    CameraView_Draw(&camera, flight, aircraft, view, viewWritten);
-    MapLegend(&map, LABEL_MARGIN, LABEL_MARGIN);
+    CameraView_Draw(&camera, flight, aircraft, view, viewWritten, zoom);
     Text_DrawLabel(&camera, LABEL_MARGIN, LABEL_MARGIN,
-                   viewWritten ? "the viewpoint's view" : "from behind the aircraft: no viewpoint yet", TEXT_INK, TEXT_PLATE);
+                   viewWritten ? "the viewpoint's view, " + Frame_ZoomWords(zoom) : "from behind the aircraft: no viewpoint yet",
+                   TEXT_INK, TEXT_PLATE);
     Image_Paste(&frame, map, 0, 0);
     Image_Paste(&frame, camera, MAP_SIZE, 0);
     Raster_Rectangle(&frame, 0, CAMERA_VIEW_HEIGHT, frame.Width, CAPTION_HEIGHT, TEXT_PLATE);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "hostsim/pictures/legend.h"
 #include "hostsim/pictures/raster.h"
 #include "hostsim/pictures/round_number.h"
 #include "hostsim/pictures/text.h"
@@ -132,6 +133,66 @@ static void NorthArrow(Image* image)
     Text_Draw(image, x + (width - TEXT_GLYPH_WIDTH) / 2, static_cast<int>(base) + TEXT_LABEL_PADDING, "N", TEXT_INK);
 }
 
+// ---- The legend ------------------------------------------------------------------------
+
+static const int LEGEND_ROW = TEXT_GLYPH_HEIGHT + 3;  // pixels from one line to the next
+static const int LEGEND_SWATCH = 14;                  // pixels: the width of a mark's sample
+
+// At the top left: each mark drawn as the map draws it, with its name, on a plate.
+static void Legend(Image* image)
+{
+    enum Mark { AIRCRAFT, VIEWPOINT, SIGHT, FLOWN, PLANNED, RUNWAY, PASS_START };
+    const struct { Mark Kind; const char* Words; } rows[] = {
+        {AIRCRAFT, LEGEND_AIRCRAFT}, {VIEWPOINT, LEGEND_VIEWPOINT}, {SIGHT, LEGEND_SIGHT_LINE},
+        {FLOWN, LEGEND_FLOWN},       {PLANNED, LEGEND_PLANNED},     {RUNWAY, LEGEND_RUNWAY},
+        {PASS_START, LEGEND_PASS_START},
+    };
+    const int count = static_cast<int>(sizeof rows / sizeof rows[0]);
+    int widest = 0;
+    for (const auto& r : rows)
+        widest = std::max(widest, Text_Width(r.Words));
+    const int x = MARK_MARGIN, y = MARK_MARGIN;
+    Raster_Rectangle(image, x, y, 4 * TEXT_LABEL_PADDING + LEGEND_SWATCH + widest, 2 * TEXT_LABEL_PADDING + count * LEGEND_ROW - 3,
+                     TEXT_PLATE);
+    for (int i = 0; i < count; ++i) {
+        const int top = y + TEXT_LABEL_PADDING + i * LEGEND_ROW;
+        const double left = x + TEXT_LABEL_PADDING, right = left + LEGEND_SWATCH - 1, middle = top + TEXT_CAP_HEIGHT / 2 + 0.5;
+        switch (rows[i].Kind) {
+        case AIRCRAFT: {
+            ScreenTriangle arrow = {};
+            arrow.X[0] = right;
+            arrow.Y[0] = middle;
+            arrow.X[1] = right - 11;
+            arrow.Y[1] = middle - 4.5;
+            arrow.X[2] = right - 11;
+            arrow.Y[2] = middle + 4.5;
+            arrow.Colour = MAP_AIRCRAFT;
+            Raster_Triangle(image, arrow);
+            break;
+        }
+        case VIEWPOINT:
+            Raster_Disc(image, (left + right) * 0.5, middle, 3.5, MAP_VIEWPOINT_COLOUR);
+            break;
+        case SIGHT:
+            Raster_Line(image, left, middle, right, middle, MAP_SIGHT_COLOUR);
+            break;
+        case FLOWN:
+            Raster_Line(image, left, middle, right, middle, MAP_FLOWN_COLOUR);
+            break;
+        case PLANNED:
+            Raster_Line(image, left, middle, right, middle, MAP_PLANNED);
+            break;
+        case RUNWAY:
+            Raster_Rectangle(image, static_cast<int>(left), static_cast<int>(middle) - 1, LEGEND_SWATCH, 3, MAP_RUNWAY);
+            break;
+        case PASS_START:
+            Raster_Disc(image, (left + right) * 0.5, middle, 1.5, MAP_VIEWPOINT_COLOUR);
+            break;
+        }
+        Text_Draw(image, x + 3 * TEXT_LABEL_PADDING + LEGEND_SWATCH, top, rows[i].Words, TEXT_INK);
+    }
+}
+
 // ---- The map ----------------------------------------------------------------------------
 
 // Metres from the scene's origin to pixels of an image, north up.
@@ -249,6 +310,7 @@ static void DrawMarks(Image* image, const MapView& v, const MapScene& scene, con
     Raster_Triangle(image, arrow);
     NorthArrow(image);
     ScaleBar(image, v.Scale);
+    Legend(image);
 }
 
 void Map_Draw(Image* image, const Flight& flight, const MapScene& scene, const FlightState& aircraft,

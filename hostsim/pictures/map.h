@@ -22,7 +22,7 @@ struct MapScene {
     int Flight = 0;                          // flights recorded over: one more at each Map_NewFlight
 };
 
-// The colours of what a legend beside the map names.
+// The colours of marks the map's legend names.
 static const Rgb MAP_FLOWN_COLOUR = {31, 78, 156};      // the track flown
 static const Rgb MAP_VIEWPOINT_COLOUR = {192, 57, 43};  // the viewpoint and the pass starts
 static const Rgb MAP_SIGHT_COLOUR = {224, 160, 0};      // the line from the viewpoint to the aircraft
@@ -41,8 +41,9 @@ void Map_Record(MapScene* scene, const FlightState& aircraft, const Viewpoint& v
 void Map_NewFlight(MapScene* scene);
 
 // The map over the whole image, north up: planned track, flown track, anchors, the aircraft
-// and the viewpoint with the sight line between them, a north arrow at the top right and a
-// scale bar of a round length (1, 2 or 5 times a power of ten metres) at the bottom left.
+// and the viewpoint with the sight line between them, a north arrow at the top right, a
+// scale bar of a round length (1, 2 or 5 times a power of ten metres) at the bottom left, and
+// at the top left a legend: each mark as drawn, named in hostsim/pictures/legend.h's words.
 // With `followMetres` > 0 the map is that many metres across, centred on the aircraft; with
 // 0 it shows the whole planned track.
 void Map_Draw(Image* image, const Flight& flight, const MapScene& scene, const FlightState& aircraft,

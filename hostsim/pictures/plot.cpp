@@ -1,12 +1,15 @@
 // The SVG plot of a run: each view with its scale, the top view with a north arrow, the
-// side view with labelled axes, and one legend of swatches for both.
+// runway and a pole it comes near, the side view with labelled axes and the ground, one legend
+// of swatches for both, and labels drawn only where they have room.
 #include "hostsim/pictures/plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "hostsim/flight/earth.h"
+#include "hostsim/pictures/legend.h"
 #include "hostsim/pictures/round_number.h"
 
 // Layout, in SVG user units (pixels).
@@ -17,7 +20,7 @@ static const double SIDE_TOP = 680.0;     // where the side view starts
 static const double SIDE_HEIGHT = 180.0;
 static const double LEGEND_TOP = 905.0;   // the first row of the legend
 static const double LEGEND_ROW = 20.0;
-static const double HEIGHT = 960.0;
+static const double HEIGHT = 1000.0;      // room for four rows of the legend
 static const size_t MAX_TRACK_POINTS = 2000;  // per polyline; longer traces are thinned
 // Passes marked with their sight line and viewpoint; of more, every so many, so that the plot
 // of a flight of hours is the size of one of minutes.
@@ -32,6 +35,40 @@ static const char TRACK_COLOUR[] = "#1f4e9c";
 static const char VIEW_COLOUR[] = "#c0392b";
 static const char SIGHT_COLOUR[] = "#e0a000";
 static const char MERIDIAN_COLOUR[] = "#7a7a7a";
+static const char RUNWAY_FILL[] = "#9a9aa0";
+static const char RUNWAY_EDGE[] = "#545458";
+static const char GROUND_COLOUR[] = "#6a8f4a";
+static const char GROUND_FILL[] = "#e4eedb";
+static const char POLE_COLOUR[] = "#333";
+static const double CHARACTER_WIDTH = 0.6;  // of the font size: a sans-serif character's width, about
+static const double GROUND_BAND = 0.06;     // of the side view's range, shown under the ground's line
+static const double POLE_CROSS = 7.0;       // pixels from the pole's mark's centre to its arms' ends
+
+namespace {
+// Where labels are already drawn, so that a label that would overlap one is left out: where
+// passes crowd (a pass every few seconds at a place, a glider circling) one label in several
+// has room, and only those are drawn.
+struct Room {
+    struct Box {
+        double Left, Top, Right, Bottom;  // pixels
+    };
+    std::vector<Box> Taken;
+    // Takes the box when it overlaps none taken; false when it does.
+    bool Claim(double left, double top, double right, double bottom)
+    {
+        for (const Box& b : Taken)
+            if (left < b.Right && b.Left < right && top < b.Bottom && b.Top < bottom)
+                return false;
+        Taken.push_back(Box{left, top, right, bottom});
+        return true;
+    }
+    // A text of `size` with its baseline's left end at (x, y).
+    bool ClaimText(double x, double y, double size, const std::string& text)
+    {
+        return Claim(x, y - size * 0.8, x + size * CHARACTER_WIDTH * static_cast<double>(text.size()), y + size * 0.2);
+    }
+};
+}
 
 namespace {
 struct Frame {
@@ -165,11 +202,98 @@ static void Antimeridian(FILE* out, const Frame& f, const TraceRow& crossing)
     std::fprintf(out, "</g>\n");
 }
 
-static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vector<PassSummary>& passes)
+// The runway's four corners, metres from the frame's origin.
+static std::vector<EastNorth> RunwayCorners(const Frame& f, const Scenery& scenery)
+{
+    const EastNorth c = Local(f, scenery.RunwayLatitude, scenery.RunwayLongitude);
+    const double h = scenery.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
+    const double l = scenery.RunwayLength * 0.5, w = scenery.RunwayWidth * 0.5;
+    std::vector<EastNorth> corners;
+    for (const double along : {-l, l})
+        for (const double across : along < 0.0 ? std::vector<double>{-w, w} : std::vector<double>{w, -w})
+            corners.push_back(EastNorth{c.East + along * std::sin(h) + across * std::cos(h),
+                                        c.North + along * std::cos(h) - across * std::sin(h)});
+    return corners;
+}
+
+// Whether a point lies on the runway, in its own frame.
+static bool OverRunway(const Frame& f, const Scenery& scenery, double latitude, double longitude)
+{
+    const EastNorth c = Local(f, scenery.RunwayLatitude, scenery.RunwayLongitude);
+    const EastNorth p = Local(f, latitude, longitude);
+    const double h = scenery.RunwayHeading * HOSTSIM_RADIANS_PER_DEGREE;
+    const double de = p.East - c.East, dn = p.North - c.North;
+    const double along = de * std::sin(h) + dn * std::cos(h), across = de * std::cos(h) - dn * std::sin(h);
+    return std::fabs(along) <= scenery.RunwayLength * 0.5 && std::fabs(across) <= scenery.RunwayWidth * 0.5;
+}
+
+static void Runway(FILE* out, const Frame& f, const Scenery& scenery)
+{
+    std::fprintf(out, "<polygon id=\"runway\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1\" points=\"", RUNWAY_FILL, RUNWAY_EDGE);
+    for (const EastNorth& corner : RunwayCorners(f, scenery)) {
+        double x, y;
+        ToPixels(f, corner, &x, &y);
+        std::fprintf(out, "%.1f,%.1f ", x, y);
+    }
+    std::fprintf(out, "\"/>\n");
+}
+
+// The top view's drawing area, pixels.
+static bool InTopView(double x, double y)
+{
+    return x >= MARGIN && x <= WIDTH - MARGIN && y >= MARGIN + 20.0 && y <= MARGIN + TOP_HEIGHT;
+}
+
+// The pole the track comes near enough for it to lie in the top view, and its name's place:
+// the mark and its name take their room first (*named says whether the name has it), and are
+// drawn last, over the track's marks. False when no pole lies in the view.
+namespace {
+struct PoleMark {
+    bool Shown, Named;
+    double X, Y;  // pixels
+    std::string Name;
+};
+}
+static PoleMark PlacePole(const Frame& f, const std::vector<TraceRow>& rows, Room* room)
+{
+    PoleMark p = {};
+    const double latitude = rows.front().AircraftLatitude >= 0.0 ? 90.0 : -90.0;
+    ToPixels(f, Local(f, latitude, 0.0), &p.X, &p.Y);
+    p.Shown = InTopView(p.X, p.Y);
+    if (!p.Shown)
+        return p;
+    p.Name = latitude > 0.0 ? "north pole" : "south pole";
+    room->Claim(p.X - POLE_CROSS, p.Y - POLE_CROSS, p.X + POLE_CROSS, p.Y + POLE_CROSS);
+    const double width = 12.0 * CHARACTER_WIDTH * static_cast<double>(p.Name.size());
+    p.Named = room->ClaimText(p.X - POLE_CROSS - 4.0 - width, p.Y - 4.0, 12.0, p.Name);
+    return p;
+}
+
+static void DrawPole(FILE* out, const PoleMark& p)
+{
+    std::fprintf(out, "<g id=\"pole\">\n");
+    // A white edge under the cross, so that it shows over a crowd of marks.
+    for (const auto& pen : {std::make_pair("white", 5.0), std::make_pair(POLE_COLOUR, 2.0)})
+        std::fprintf(out, "<path d=\"M%.1f %.1fh%.1fM%.1f %.1fv%.1f\" stroke=\"%s\" stroke-width=\"%.0f\"/>\n", p.X - POLE_CROSS,
+                     p.Y, 2 * POLE_CROSS, p.X, p.Y - POLE_CROSS, 2 * POLE_CROSS, pen.first, pen.second);
+    if (p.Named)
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" text-anchor=\"end\" fill=\"%s\">%s</text>\n",
+                     p.X - POLE_CROSS - 4.0, p.Y - 4.0, POLE_COLOUR, p.Name.c_str());
+    std::fprintf(out, "</g>\n");
+}
+
+// Returns whether it marked a pole.
+static bool TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vector<PassSummary>& passes,
+                    const Scenery& scenery)
 {
     const Frame f = TopFrame(rows);
+    Room room;
+    room.Claim(WIDTH - MARGIN - 30.0, MARGIN, WIDTH - MARGIN, MARGIN + 75.0);               // the north arrow
+    room.Claim(MARGIN, MARGIN + TOP_HEIGHT - 5.0, MARGIN + 200.0, MARGIN + TOP_HEIGHT + 25.0);  // the scale bar
     std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"14\" font-weight=\"bold\">Top view (north up)</text>\n",
                  MARGIN, MARGIN);
+    if (scenery.HasRunway)
+        Runway(out, f, scenery);
     const size_t stride = Stride(rows.size());
     std::vector<double> xs, ys, vxs, vys;
     for (size_t i = 0; i < rows.size(); i += stride) {
@@ -181,11 +305,25 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     const std::string trackStyle = std::string("stroke=\"") + TRACK_COLOUR + "\" stroke-width=\"1.5\"";
     Polyline(out, xs, ys, trackStyle.c_str());
 
+    // The start's label first, then the passes' numbers, then their distances: each where it
+    // has room.
+    double sx, sy;
+    ToPixels(f, EastNorth{0.0, 0.0}, &sx, &sy);
+    if (room.ClaimText(sx + 5, sy + 12, 11.0, "start"))
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">start</text>\n", sx + 5, sy + 12,
+                     TRACK_COLOUR);
+    const PoleMark pole = PlacePole(f, rows, &room);
+    struct DistanceLabel {
+        double X, Y;  // pixels: the text's baseline's left end
+        std::string Text;
+    };
+    std::vector<DistanceLabel> distanceLabels;  // drawn after the pass numbers have taken their room
+
     // Sight lines at each pass's closest approach. A line of 25 m is a pixel or two on a map
     // of kilometres, so a ring of fixed size and the distance mark where it is.
     size_t at = 0;
     const int passStride = PassStride(passes.size());
-    std::fprintf(out, "<g id=\"sight-lines\" stroke=\"%s\" font-size=\"10\">\n", SIGHT_COLOUR);
+    std::fprintf(out, "<g id=\"sight-lines\" stroke=\"%s\">\n", SIGHT_COLOUR);
     for (const PassSummary& pass : passes) {
         if (!Marked(pass.Number, passStride))
             continue;
@@ -199,8 +337,9 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
         std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke-width=\"1.5\"/>\n", ax, ay, vx, vy);
         std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke-width=\"1.5\"/>\n", ax, ay,
                      CLOSEST_RING);
-        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\" stroke=\"none\">%.0f m</text>\n", ax + CLOSEST_RING + 2.0,
-                     ay + CLOSEST_RING + 8.0, SIGHT_COLOUR, pass.ClosestMetres);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f m", pass.ClosestMetres);
+        distanceLabels.push_back(DistanceLabel{ax + CLOSEST_RING + 2.0, ay + CLOSEST_RING + 8.0, text});
     }
     std::fprintf(out, "</g>\n");
     for (const TraceRow& row : rows) {
@@ -209,9 +348,16 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
         double x, y;
         ToPixels(f, Local(f, row.View.Latitude, row.View.Longitude), &x, &y);
         std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x, y, VIEW_COLOUR);
-        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">%d</text>\n", x + 5, y - 4,
-                     VIEW_COLOUR, row.Pass);
+        if (room.ClaimText(x + 5, y - 4, 11.0, std::to_string(row.Pass)))
+            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">%d</text>\n", x + 5, y - 4,
+                         VIEW_COLOUR, row.Pass);
     }
+    std::fprintf(out, "<g id=\"distances\">\n");
+    for (const DistanceLabel& d : distanceLabels)
+        if (room.ClaimText(d.X, d.Y, 10.0, d.Text))
+            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\" fill=\"%s\">%s</text>\n", d.X, d.Y, SIGHT_COLOUR,
+                         d.Text.c_str());
+    std::fprintf(out, "</g>\n");
     // The travelling viewpoint's own path, where it moves within a pass.
     for (size_t i = 0; i < rows.size(); i += stride) {
         if (!rows[i].ViewWritten)
@@ -225,15 +371,14 @@ static void TopView(FILE* out, const std::vector<TraceRow>& rows, const std::vec
     for (size_t i = 0; i < vxs.size(); ++i)
         std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1\" fill=\"%s\"/>\n", vxs[i], vys[i], VIEW_COLOUR);
     std::fprintf(out, "</g>\n");
-    double sx, sy;
-    ToPixels(f, EastNorth{0.0, 0.0}, &sx, &sy);
-    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" fill=\"%s\">start</text>\n", sx + 5, sy + 12,
-                 TRACK_COLOUR);
     const size_t crossing = AntimeridianCrossing(rows);
     if (crossing < rows.size())
         Antimeridian(out, f, rows[crossing]);
+    if (pole.Shown)
+        DrawPole(out, pole);
     ScaleBar(out, f);
     NorthArrow(out);
+    return pole.Shown;
 }
 
 // Ticks at round values along one axis of the side view: a grid line and a label with its
@@ -260,9 +405,10 @@ static void Ticks(FILE* out, bool vertical, double low, double high, const char*
     }
 }
 
-static void SideView(FILE* out, const std::vector<TraceRow>& rows)
+static void SideView(FILE* out, const std::vector<TraceRow>& rows, const Scenery& scenery)
 {
-    double low = HUGE_VAL, high = -HUGE_VAL;
+    // The ground is in range, so that the heights above it read off the plot.
+    double low = scenery.GroundMetres, high = scenery.GroundMetres;
     for (const TraceRow& row : rows) {
         low = std::min(low, row.AircraftAltitude);
         high = std::max(high, row.AircraftAltitude);
@@ -276,6 +422,7 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
         low = middle - 10.0;
         high = middle + 10.0;
     }
+    low -= (high - low) * GROUND_BAND;  // a band of ground under its line
     const double seconds = std::max(rows.back().Seconds, 1.0);
     const double areaWidth = WIDTH - 2 * MARGIN;
     auto x = [&](double t) { return MARGIN + t / seconds * areaWidth; };
@@ -283,6 +430,30 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
 
     std::fprintf(out, "<text x=\"%.0f\" y=\"%.0f\" font-size=\"14\" font-weight=\"bold\">Side view: altitude over time</text>\n",
                  MARGIN, SIDE_TOP - 15);
+    // The ground under the lowest line, and where the aircraft is over the runway, on it.
+    std::fprintf(out, "<g id=\"ground\">\n");
+    std::fprintf(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"/>\n", MARGIN,
+                 y(scenery.GroundMetres), areaWidth, SIDE_TOP + SIDE_HEIGHT - y(scenery.GroundMetres), GROUND_FILL);
+    std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+                 MARGIN, y(scenery.GroundMetres), MARGIN + areaWidth, y(scenery.GroundMetres), GROUND_COLOUR);
+    std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\" fill=\"%s\">%s %.0f m</text>\n",
+                 MARGIN + areaWidth - 4.0, y(scenery.GroundMetres) - 4.0, GROUND_COLOUR, LEGEND_GROUND, scenery.GroundMetres);
+    if (scenery.HasRunway) {
+        const Frame f = TopFrame(rows);
+        for (size_t i = 0; i < rows.size();) {
+            if (!OverRunway(f, scenery, rows[i].AircraftLatitude, rows[i].AircraftLongitude)) {
+                ++i;
+                continue;
+            }
+            const size_t first = i;
+            while (i < rows.size() && OverRunway(f, scenery, rows[i].AircraftLatitude, rows[i].AircraftLongitude))
+                ++i;
+            std::fprintf(out, "<line class=\"over-runway\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
+                              "stroke-width=\"4\"/>\n", x(rows[first].Seconds), y(scenery.GroundMetres),
+                         std::max(x(rows[i - 1].Seconds), x(rows[first].Seconds) + 1.0), y(scenery.GroundMetres), RUNWAY_EDGE);
+        }
+    }
+    std::fprintf(out, "</g>\n");
     std::fprintf(out, "<g id=\"side-axes\">\n");
     Ticks(out, true, low, high, "m", y);
     Ticks(out, false, 0.0, seconds, "s", x);
@@ -305,36 +476,67 @@ static void SideView(FILE* out, const std::vector<TraceRow>& rows)
     Polyline(out, axs, ays, trackStyle.c_str());
 }
 
-// What each mark of both views means: a swatch drawn as in the views, and its label.
-static void Legend(FILE* out, bool crossesAntimeridian, int passStride)
+// What each mark of both views means: a swatch drawn as in the views, and its label in the
+// words the other pictures use (hostsim/pictures/legend.h), two to a row.
+static void Legend(FILE* out, bool crossesAntimeridian, int passStride, bool runway, bool pole)
 {
-    const double x = MARGIN, column = (WIDTH - 2 * MARGIN) / 2.0;
-    auto label = [&](int row, int col, const char* text) {
-        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\">%s</text>\n", x + col * column + 30.0,
-                     LEGEND_TOP + row * LEGEND_ROW + 4.0, text);
+    enum Swatch { LINE, DOT, RING, BAND, DASHED, FILL, CROSS };
+    struct Entry {
+        Swatch Kind;
+        const char* Colour;
+        std::string Text;
     };
-    auto line = [&](int row, int col, const char* colour, const char* extra) {
-        const double y = LEGEND_TOP + row * LEGEND_ROW;
-        std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"%s/>\n",
-                     x + col * column, y, x + col * column + 22.0, y, colour, extra);
-    };
-    std::fprintf(out, "<g id=\"legend\">\n");
-    line(0, 0, TRACK_COLOUR, "");
-    label(0, 0, "aircraft: track (top), altitude (side)");
-    std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x + column + 11.0, LEGEND_TOP, VIEW_COLOUR);
-    char anchors[96] = "viewpoint at the start of pass N (the number)";
+    std::string starts = std::string(LEGEND_PASS_START) + ", its number";
     if (passStride > 1)  // a long run's: one pass in passStride is marked
-        std::snprintf(anchors, sizeof anchors, "viewpoint at the start of pass N, one in %d (the number)", passStride);
-    label(0, 1, anchors);
-    line(1, 0, VIEW_COLOUR, "");
-    label(1, 0, "viewpoint: altitude (side); faint dots: where it moved");
-    line(1, 1, SIGHT_COLOUR, "");
-    std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
-                 x + column, LEGEND_TOP + LEGEND_ROW, CLOSEST_RING, SIGHT_COLOUR);
-    label(1, 1, "sight line at the closest approach, its distance");
-    if (crossesAntimeridian) {
-        line(2, 0, MERIDIAN_COLOUR, " stroke-dasharray=\"6 4\"");
-        label(2, 0, "the antimeridian, 180&#176; of longitude");
+        starts += ", one in " + std::to_string(passStride);
+    std::vector<Entry> entries = {
+        {LINE, TRACK_COLOUR, std::string(LEGEND_FLOWN) + " of the " + LEGEND_AIRCRAFT + " (top), its altitude (side)"},
+        {DOT, VIEW_COLOUR, starts},
+        {LINE, VIEW_COLOUR, std::string(LEGEND_VIEWPOINT) + ": altitude (side); faint dots: where it moved"},
+        {RING, SIGHT_COLOUR, std::string(LEGEND_SIGHT_LINE) + " at the " + LEGEND_CLOSEST + ", its distance"},
+        {FILL, GROUND_COLOUR, std::string(LEGEND_GROUND) + " (side)"},
+    };
+    if (runway)
+        entries.push_back({BAND, RUNWAY_EDGE, std::string(LEGEND_RUNWAY) + " (top); over it (side)"});
+    if (pole)
+        entries.push_back({CROSS, POLE_COLOUR, std::string("the ") + LEGEND_POLE});
+    if (crossesAntimeridian)
+        entries.push_back({DASHED, MERIDIAN_COLOUR, "the antimeridian, 180&#176; of longitude"});
+    const double column = (WIDTH - 2 * MARGIN) / 2.0;
+    std::fprintf(out, "<g id=\"legend\">\n");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const double x = MARGIN + static_cast<double>(i % 2) * column, y = LEGEND_TOP + static_cast<double>(i / 2) * LEGEND_ROW;
+        switch (e.Kind) {
+        case LINE:
+        case DASHED:
+            std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"%s/>\n",
+                         x, y, x + 22.0, y, e.Colour, e.Kind == DASHED ? " stroke-dasharray=\"6 4\"" : "");
+            break;
+        case DOT:
+            std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x + 11.0, y, e.Colour);
+            break;
+        case RING:
+            std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+                         x, y, x + 22.0, y, e.Colour);
+            std::fprintf(out, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+                         x, y, CLOSEST_RING, e.Colour);
+            break;
+        case BAND:
+            std::fprintf(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"22\" height=\"6\" fill=\"%s\" stroke=\"%s\"/>\n", x,
+                         y - 3.0, RUNWAY_FILL, e.Colour);
+            break;
+        case FILL:
+            std::fprintf(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"22\" height=\"6\" fill=\"%s\"/>\n", x, y, GROUND_FILL);
+            std::fprintf(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+                         x, y, x + 22.0, y, e.Colour);
+            break;
+        case CROSS:
+            std::fprintf(out, "<path d=\"M%.1f %.1fh%.1fM%.1f %.1fv%.1f\" stroke=\"%s\" stroke-width=\"2\"/>\n", x + 11.0 - POLE_CROSS,
+                         y, 2 * POLE_CROSS, x + 11.0, y - POLE_CROSS, 2 * POLE_CROSS, e.Colour);
+            break;
+        }
+        std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\">%s</text>\n", x + 30.0, y + 4.0, e.Text.c_str());
     }
     std::fprintf(out, "</g>\n");
 }
@@ -357,7 +559,7 @@ static std::string Escaped(const std::string& text)
 }
 
 bool Plot_Write(const std::string& path, const std::string& title, const std::vector<TraceRow>& rows,
-                const std::vector<PassSummary>& passes)
+                const std::vector<PassSummary>& passes, const Scenery& scenery)
 {
     if (rows.empty())
         return false;
@@ -374,9 +576,9 @@ bool Plot_Write(const std::string& path, const std::string& title, const std::ve
     std::fprintf(out, "<text x=\"%.0f\" y=\"18\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(first).c_str());
     if (!second.empty())
         std::fprintf(out, "<text x=\"%.0f\" y=\"33\" font-size=\"13\">%s</text>\n", MARGIN, Escaped(second).c_str());
-    TopView(out, rows, passes);
-    SideView(out, rows);
-    Legend(out, AntimeridianCrossing(rows) < rows.size(), PassStride(passes.size()));
+    const bool pole = TopView(out, rows, passes, scenery);
+    SideView(out, rows, scenery);
+    Legend(out, AntimeridianCrossing(rows) < rows.size(), PassStride(passes.size()), scenery.HasRunway, pole);
     std::fprintf(out, "</svg>\n");
     return std::fclose(out) == 0;
 }

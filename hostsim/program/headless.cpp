@@ -62,10 +62,10 @@ static std::string Manoeuvre(void)
 
 // Writes one frame of the film: the map and the camera view, labelled, over a caption with
 // the flight time, the pass (as the fields show it) and what the aircraft is doing.
-static bool WriteFrame(int pass, const std::string& path)
+static bool WriteFrame(int pass, const std::string& path, double zoom)
 {
     return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, SimAircraft, Session.View, Session.ViewWritten,
-                                        pass, Manoeuvre()),
+                                        pass, Manoeuvre(), zoom),
                           Files_InCodePage(path));
 }
 
@@ -143,7 +143,7 @@ static void OnTick(const TraceRow& row)
         return;
     const std::string path = Files_Partial(Run.Frames) + Files_FrameName(Run.FrameDigits, Run.FramesWritten + 1);
     errno = 0;
-    if (WriteFrame(row.Pass, path)) {
+    if (WriteFrame(row.Pass, path, options.Zoom)) {
         ++Run.FramesWritten;
     } else {
         const int error = errno;
@@ -247,7 +247,8 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
     errno = 0;
-    Files_Record(&outputs, Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes),
+    Files_Record(&outputs,
+                 Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes, Session.Flight),
                  base + ".svg");
     char count[96];
     if (Session.Starts.EveryTick)

@@ -10,6 +10,7 @@
 #include "hostsim/flight/words.h"
 #include "hostsim/host/host_side.h"
 #include "hostsim/host/settings.h"
+#include "hostsim/pictures/camera_view.h"
 #include "hostsim/pictures/frame.h"
 
 // The usage, the settings' names where SETTINGS stands.
@@ -54,6 +55,8 @@ static const char USAGE[] =
     "                       (40; 0: none)\n"
     "  --frame-passes LIST  headless: frames of these passes only, instead of --frames-for:\n"
     "                       their numbers as the summary gives them, such as 2,6,26\n"
+    "  --zoom Z             headless: the frames' camera view at zoom Z, 0.25 to 8 (1: the\n"
+    "                       simulator's default view, taken as 60 degrees across)\n"
     "                       A run writes at most 1000 frames (742 MB); one that could write\n"
     "                       more is refused before it starts\n"
     "  --choose ITEM        interactive: choose a module command after --after seconds, as\n"
@@ -209,6 +212,14 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
             o->Choose = argv[++i];
             if (o->Choose != "toggle" && o->Choose != "configure" && o->Choose != "about")
                 return Fail(problem, "--choose " + o->Choose + ": expected toggle, configure or about");
+        } else if (arg == "--zoom" && hasValue) {
+            if (!Words_ParseDecimal(argv[++i], &o->Zoom) || !(o->Zoom >= CAMERA_VIEW_ZOOM_LEAST) ||
+                !(o->Zoom <= CAMERA_VIEW_ZOOM_MOST)) {
+                std::ostringstream text;
+                text << "--zoom " << Words_Shown(argv[i]) << ": expected a zoom from " << CAMERA_VIEW_ZOOM_LEAST << " to "
+                     << CAMERA_VIEW_ZOOM_MOST;
+                return Fail(problem, text.str());
+            }
         } else if (const SecondsOption* option = FindSecondsOption(arg); option != nullptr && hasValue) {
             double value = 0.0;
             if (!Seconds(argv[++i], option->Low, option->High, &value)) {

@@ -23,6 +23,7 @@ struct Options {
     double Seconds = 0.0;
     double FrameEvery = 0.25;
     double FramesFor = 40.0;
+    double Zoom = 1.0;  // headless: the frames' camera view (hostsim/pictures/camera_view.h)
     std::vector<int> FramePasses;  // frames of these passes only, by number; empty: FramesFor
     std::string Choose;
     bool OpenMenu = false;

@@ -13,8 +13,10 @@
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/sim.h"
 #include "hostsim/pictures/camera_view.h"
+#include "hostsim/pictures/frame.h"
 #include "hostsim/pictures/image.h"
 #include "hostsim/pictures/map.h"
+#include "hostsim/pictures/text.h"
 #include "hostsim/program/open_flight.h"
 #include "hostsim/program/session.h"
 #include "hostsim/record/passes.h"
@@ -23,10 +25,15 @@
 static const int MAP_SIZE = 480;
 static const int CLIENT_WIDTH = MAP_SIZE + CAMERA_VIEW_WIDTH, CLIENT_HEIGHT = MAP_SIZE;
 static const int STATUS_MARGIN = 12, STATUS_LINE_HEIGHT = 18;
+static const int ZOOM_LABEL_MARGIN = 6;  // pixels from the camera view's bottom left corner
 static const double LONGEST_STEP_SECONDS = 0.25;  // a stalled timer does not make the aircraft jump
 
 // The host's own menu commands.
 enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA, ID_OPEN_FLIGHT };
+// The camera view's zoom, by the menu or the simulator's zoom keys: = (or +) in, - out,
+// Backspace back to 1.
+enum { ID_ZOOM_IN = 120, ID_ZOOM_OUT, ID_ZOOM_NORMAL };
+static double Zoom = 1.0;
 static const UINT_PTR TIMER_TICK = 1;
 // Where the module's pop-up is, as a person reads it (the menu shows "Tail&wisp" with its
 // mnemonic underlined, not as text).
@@ -61,7 +68,9 @@ static HMENU MenuBar(void)
         {"&World", {{MF_STRING, ID_PAUSE, "&Pause"}}},
         {"&Aircraft", {{MF_STRING | MF_GRAYED, 0, "Scripted by the scenario"}}},
         {"&Views", {{MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_MAP, "&Map"},
-                    {MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_CAMERA, "&Camera view"}}},
+                    {MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_CAMERA, "&Camera view"},
+                    {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_ZOOM_IN, "Zoom &in\t="},
+                    {MF_STRING, ID_ZOOM_OUT, "Zoom &out\t-"}, {MF_STRING, ID_ZOOM_NORMAL, "&Normal zoom\tBackspace"}}},
         {"&Options", {{MF_STRING | MF_GRAYED, 0, settingsHint.c_str()}}},
         {"&Help", {{MF_STRING, ID_HOST_ABOUT, "&About the stand-in host"}}},
     };
@@ -197,13 +206,31 @@ static void OnPaint(HWND window)
     Image map;
     Image camera = Image_Make(CAMERA_VIEW_WIDTH, CAMERA_VIEW_HEIGHT);
     Map_DrawOverLayer(&map, MapPicture, Session.Map, SimAircraft, Session.View, Session.ViewWritten);
-    CameraView_Draw(&camera, Session.Flight, SimAircraft, Session.View, Session.ViewWritten);
+    CameraView_Draw(&camera, Session.Flight, SimAircraft, Session.View, Session.ViewWritten, Zoom);
+    Text_DrawLabel(&camera, ZOOM_LABEL_MARGIN, CAMERA_VIEW_HEIGHT - ZOOM_LABEL_MARGIN - TEXT_LABEL_HEIGHT,
+                   Frame_ZoomWords(Zoom), TEXT_INK, TEXT_PLATE);
     Blit(dc, map, 0, 0);
     Blit(dc, camera, MAP_SIZE, 0);
     RECT below = {MAP_SIZE, CAMERA_VIEW_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
     FillRect(dc, &below, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EndPaint(window, &paint);
     SetWindowTextA(StatusPanel, StatusText(window).c_str());
+}
+
+// A zoom command from the menu or its key: the camera view redrawn at the new zoom.
+static void OnZoom(HWND window, WORD id)
+{
+    Zoom = id == ID_ZOOM_NORMAL ? 1.0 : CameraView_Zoomed(Zoom, id == ID_ZOOM_IN ? 1 : -1);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The simulator's zoom keys, as the menu's commands.
+static bool OnZoomKey(HWND window, WPARAM key)
+{
+    const WORD id = key == '=' || key == '+' ? ID_ZOOM_IN : key == '-' ? ID_ZOOM_OUT : key == '\b' ? ID_ZOOM_NORMAL : 0;
+    if (id != 0)
+        OnZoom(window, id);
+    return id != 0;
 }
 
 // The flight moves on in real time, and the module gets its tick.
@@ -236,6 +263,11 @@ static void OnCommand(HWND window, WORD id)
     case ID_EXIT:
         DestroyWindow(window);
         break;
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_ZOOM_NORMAL:
+        OnZoom(window, id);
+        break;
     case ID_HOST_ABOUT:
         MessageBoxA(window, "A stand-in for the simulator: it flies a scripted aircraft, serves its "
                     "variables to the modules it loads and shows where they put the viewpoint.",
@@ -261,6 +293,10 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         return 0;
+    case WM_CHAR:
+        if (OnZoomKey(window, wParam))
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_DROPFILES:
         OpenFlight_Drop(window, reinterpret_cast<HDROP>(wParam));
         return 0;

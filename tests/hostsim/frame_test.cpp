@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hostsim/pictures/frame.h"
+#include "hostsim/pictures/legend.h"
 #include "tests/hostsim/pictures.h"
 
 static const int MAP_WIDTH = 300;  // pixels: the map half, left of the camera half
@@ -33,11 +34,9 @@ TEST(Frame, HalvesAreLabelledAndTheCaptionGivesTimeAndPass)
         EXPECT_TRUE(FindText(frame, c.Caption, TEXT_INK, TEXT_PLATE, 0, 300, 20, frame.Height).Found);
         // Each half's label near its own top left corner.
         EXPECT_TRUE(FindText(frame, c.CameraLabel, TEXT_INK, TEXT_PLATE, MAP_WIDTH, 0, MAP_WIDTH + 20, 20).Found);
-        EXPECT_TRUE(FindText(frame, "map: ", TEXT_INK, TEXT_PLATE, 0, 0, 20, 20).Found);
-        // The map's label is its legend: each mark named in the colour it is drawn in.
-        const struct { const char* Word; Rgb Ink; } legend[] = {
-            {"track", MAP_FLOWN_COLOUR}, {"viewpoint", MAP_VIEWPOINT_COLOUR}, {"sight line", MAP_SIGHT_COLOUR}};
-        for (const auto& l : legend)
-            EXPECT_TRUE(FindText(frame, l.Word, l.Ink, TEXT_PLATE, 0, 0, MAP_WIDTH, 20).Found) << l.Word;
+        // The map half carries the map's legend, every mark named.
+        for (const char* word : {LEGEND_AIRCRAFT, LEGEND_VIEWPOINT, LEGEND_SIGHT_LINE, LEGEND_FLOWN, LEGEND_PLANNED,
+                                 LEGEND_RUNWAY, LEGEND_PASS_START})
+            EXPECT_TRUE(FindText(frame, word, TEXT_INK, TEXT_PLATE, 0, 0, 40, 100).Found) << word;
     }
 }

@@ -2,10 +2,12 @@
 // that length at the map's scale, and the north arrow points up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "hostsim/pictures/legend.h"
 #include "hostsim/pictures/map.h"
 #include "tests/hostsim/pictures.h"
 
@@ -180,5 +182,45 @@ TEST(Map, LayerDrawsOnlyWhatIsNewAndMatchesTheWholeMap)
         Map_DrawOverLayer(&fromLayer, layer, scene, aircraft, view, true);
         Map_Draw(&whole, s, scene, aircraft, view, true);
         EXPECT_TRUE(fromLayer.Pixels == whole.Pixels) << "the layer's map differs from the map drawn whole";
+    }
+}
+
+// Whether a pixel of `colour` lies in the region.
+static bool HasColour(const Image& image, int left, int top, int right, int bottom, Rgb colour)
+{
+    for (int y = std::max(0, top); y < std::min(bottom, image.Height); ++y)
+        for (int x = std::max(0, left); x < std::min(right, image.Width); ++x)
+            if (IsColour(image, x, y, colour))
+                return true;
+    return false;
+}
+
+// The legend at the map's top left names every mark in the words of hostsim/pictures/legend.h,
+// each beside a sample drawn in the mark's own colour, in the window's map and a frame's alike.
+TEST(Map, LegendNamesEachMarkBesideItsSample)
+{
+    const Rgb BLACK = {20, 20, 20}, RUNWAY_GREY = {84, 84, 88}, PLANNED_GREY = {190, 196, 205};
+    const struct { const char* Words; Rgb Sample; } marks[] = {
+        {LEGEND_AIRCRAFT, BLACK},
+        {LEGEND_VIEWPOINT, MAP_VIEWPOINT_COLOUR},
+        {LEGEND_SIGHT_LINE, MAP_SIGHT_COLOUR},
+        {LEGEND_FLOWN, MAP_FLOWN_COLOUR},
+        {LEGEND_PLANNED, PLANNED_GREY},
+        {LEGEND_RUNWAY, RUNWAY_GREY},
+        {LEGEND_PASS_START, MAP_VIEWPOINT_COLOUR},
+    };
+    const Flight s = OneLeg(47.0, 8.0);
+    const MapScene scene = Map_Plan(s, 1.0);
+    const FlightState aircraft = Flight_Start(s);
+    const Viewpoint view = {aircraft.Latitude + 0.001, aircraft.Longitude, 800.0};
+    for (const int size : {300, 480}) {
+        SCOPED_TRACE(testing::Message() << size << " px");
+        Image image = Image_Make(size, size);
+        Map_Draw(&image, s, scene, aircraft, view, true, size == 300 ? 900.0 : 0.0);
+        for (const auto& m : marks) {
+            const FoundText at = FindText(image, m.Words, TEXT_INK, TEXT_PLATE, 0, 0, 40, 100);
+            ASSERT_TRUE(at.Found) << m.Words;
+            EXPECT_TRUE(HasColour(image, at.X - 20, at.Y, at.X, at.Y + TEXT_GLYPH_HEIGHT, m.Sample)) << m.Words;
+        }
     }
 }

@@ -71,6 +71,9 @@ TEST(Options, RefusesWithTheReason)
         {{"--frame-passes", "0"}, "--frame-passes 0: expected pass numbers"},
         {{"--frame-passes", "3,x"}, "--frame-passes 3,x: expected pass numbers"},
         {{"--choose", "exit"}, "--choose exit: expected toggle, configure or about"},
+        {{"--zoom", "0.2"}, "--zoom 0.2: expected a zoom from 0.25 to 8"},
+        {{"--zoom", "9"}, "--zoom 9: expected a zoom from 0.25 to 8"},
+        {{"--zoom", "nan"}, "--zoom nan: expected a zoom"},
         {{"--out"}, "unknown option --out, or it lacks its value"},
         {{"--fast"}, "unknown option --fast"},
         {{"a.txt", "b.txt"}, "one scenario only (a.txt and b.txt given)"},
@@ -101,6 +104,8 @@ TEST(Options, TakesTheEndsOfEachRange)
         {"--frames-for", "0", &Options::FramesFor, 0.0},
         {"--after", "0", &Options::After, 0.0},
         {"--quit-after", "86400", &Options::QuitAfter, 86400.0},
+        {"--zoom", "0.25", &Options::Zoom, 0.25},
+        {"--zoom", "8", &Options::Zoom, 8.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Option << " " << c.Value);

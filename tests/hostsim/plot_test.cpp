@@ -42,10 +42,25 @@ static std::vector<TraceRow> Track(double longitude, double eastPerSecond)
     return rows;
 }
 
-static std::string Plot(const std::vector<TraceRow>& rows, const char* name, const std::string& title = "title")
+// Ground at 480 m, and a runway of 1000 m north from the tracks' start (10 N).
+static Scenery Airfield(double longitude)
+{
+    Scenery s = {};
+    s.GroundMetres = 480.0;
+    s.HasRunway = true;
+    s.RunwayLatitude = 10.0 + 500.0 / METRES_PER_DEGREE;
+    s.RunwayLongitude = longitude;
+    s.RunwayHeading = 0.0;
+    s.RunwayLength = 1000.0;
+    s.RunwayWidth = 30.0;
+    return s;
+}
+
+static std::string Plot(const std::vector<TraceRow>& rows, const char* name, const std::string& title = "title",
+                        const Scenery& scenery = Airfield(6.6))
 {
     const std::string path = testing::TempDir() + name;
-    EXPECT_TRUE(Plot_Write(path, title, rows, Passes_Find(rows)));
+    EXPECT_TRUE(Plot_Write(path, title, rows, Passes_Find(rows), scenery));
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
@@ -66,9 +81,16 @@ TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
         {"<g id=\"scale-bar\"", "scale bar"},
         {">500 m</text>", "a scale bar of a round length"},
         {"<g id=\"legend\"", "legend"},
-        {"aircraft: track (top), altitude (side)", "legend: the aircraft"},
-        {"viewpoint at the start of pass N", "legend: the pass starts"},
+        {"track flown of the aircraft (top), its altitude (side)", "legend: the aircraft"},
+        {"viewpoint at a pass start, its number", "legend: the pass starts"},
         {"sight line at the closest approach", "legend: the sight lines"},
+        {"<polygon id=\"runway\"", "the runway in the top view"},
+        {"runway (top); over it (side)", "legend: the runway"},
+        {"<line class=\"over-runway\"", "the side view shows when the aircraft is over the runway"},
+        {"<g id=\"ground\"", "the ground in the side view"},
+        {">480 m</text>", "the side view reaches down to the ground"},
+        {">ground level 480 m</text>", "the ground's line says its level"},
+        {"ground level (side)", "legend: the ground"},
         {">25 m</text>", "the closest approach's distance, readable whatever the scale"},
         {">500 m</text>", "an altitude tick"},
         {">510 m</text>", "an altitude tick at a round value"},
@@ -80,6 +102,7 @@ TEST(Plot, ExplainsItselfWithScalesLegendAndAxes)
     for (const auto& n : needed)
         EXPECT_NE(std::string::npos, svg.find(n.Text)) << n.Why << ": " << n.Text;
     EXPECT_EQ(std::string::npos, svg.find("antimeridian")) << "no crossing, no mark";
+    EXPECT_EQ(std::string::npos, svg.find("pole")) << "no pole near, no mark";
 }
 
 TEST(Plot, MarksTheAntimeridianWhereTheTrackCrossesIt)
@@ -90,6 +113,108 @@ TEST(Plot, MarksTheAntimeridianWhereTheTrackCrossesIt)
     EXPECT_NE(std::string::npos, svg.find("<g id=\"antimeridian\"")) << svg.substr(0, 2000);
     EXPECT_NE(std::string::npos, svg.find("crossed at 20.0 s"));
     EXPECT_NE(std::string::npos, svg.find("the antimeridian, 180&#176; of longitude")) << "in the legend too";
+}
+
+// The boxes of the top view's labels, from their place, size and anchor, a character taken
+// as wide as a sans-serif digit (0.55 of the size) at the least.
+struct LabelBox {
+    double Left, Top, Right, Bottom;
+    std::string Text;
+};
+static std::vector<LabelBox> TopViewLabels(const std::string& svg)
+{
+    std::vector<LabelBox> boxes;
+    for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        const std::string element = svg.substr(at, svg.find("</text>", at) - at);
+        double x = 0, y = 0, size = 0;
+        if (std::sscanf(element.c_str(), "<text x=\"%lf\" y=\"%lf\" font-size=\"%lf\"", &x, &y, &size) != 3)
+            continue;
+        if (y < 75.0 || y > 640.0)
+            continue;  // the titles above, the side view below
+        const std::string text = element.substr(element.find('>') + 1);
+        const double width = 0.55 * size * static_cast<double>(text.size());
+        const double left = element.find("text-anchor=\"end\"") != std::string::npos ? x - width
+                            : element.find("text-anchor=\"middle\"") != std::string::npos ? x - width / 2 : x;
+        boxes.push_back(LabelBox{left, y - 0.7 * size, left + width, y + 0.15 * size, text});
+    }
+    return boxes;
+}
+
+// A glider circling: a circle of 150 m every 30 s for `minutes`, a pass every 4 s, the
+// viewpoint 80 m ahead; `latitude` at the circle's centre.
+static std::vector<TraceRow> Circling(double latitude, double minutes)
+{
+    std::vector<TraceRow> rows;
+    PassStarts watch = {};
+    Viewpoint view = {};
+    const double cosine = std::cos(latitude * HOSTSIM_RADIANS_PER_DEGREE);
+    for (int tick = 0; tick <= static_cast<int>(minutes * 600.0); ++tick) {
+        const double seconds = tick * 0.1, angle = seconds / 30.0 * 2.0 * HOSTSIM_PI;
+        FlightState aircraft = {};
+        aircraft.Latitude = latitude + 150.0 * std::cos(angle) / METRES_PER_DEGREE;
+        aircraft.Longitude = 7.0 + 150.0 * std::sin(angle) / (METRES_PER_DEGREE * cosine);
+        aircraft.Altitude = 1500.0 + seconds * 0.5;
+        aircraft.SpeedKnots = 60.0;
+        if (tick % 40 == 0) {
+            view.Latitude = aircraft.Latitude - 80.0 * std::sin(angle) / METRES_PER_DEGREE;
+            view.Longitude = aircraft.Longitude + 80.0 * std::cos(angle) / (METRES_PER_DEGREE * cosine);
+            view.Altitude = aircraft.Altitude;
+        }
+        TraceRow row = Trace_Row(seconds, aircraft, view);
+        PassStarts_Observe(&watch, true, &row);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(Plot, LabelsAreDrawnOnlyWhereTheyHaveRoom)
+{
+    // Where the passes crowd (a glider circling, a straight flight's passes close together)
+    // no label overlaps another; the start's label and the first pass's are among those drawn.
+    const struct { const char* Name; std::vector<TraceRow> Rows; } cases[] = {
+        {"circling for ten minutes", Circling(46.0, 10.0)},
+        {"straight, a pass every 10 s", Track(6.6, 0.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<LabelBox> boxes = TopViewLabels(Plot(c.Rows, "plot_labels_test.svg"));
+        bool start = false, first = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            start = start || boxes[i].Text == "start";
+            first = first || boxes[i].Text == "1";
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const LabelBox &a = boxes[i], &b = boxes[j];
+                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    << "\"" << a.Text << "\" overlaps \"" << b.Text << "\"";
+            }
+        }
+        EXPECT_TRUE(start);
+        EXPECT_TRUE(first);
+        EXPECT_GT(boxes.size(), 4u) << "labels are thinned, not all left out";
+    }
+}
+
+TEST(Plot, MarksThePoleTheTrackComesNear)
+{
+    // North up the meridian of Greenwich at 46 m/s, over the pole 20 s in, then south on the
+    // meridian of 180 degrees: the pole lies on the track, marked and named.
+    std::vector<TraceRow> rows;
+    PassStarts watch = {};
+    for (int tick = 0; tick <= 600; ++tick) {
+        const double seconds = tick * 0.1, fromPole = (seconds - 20.0) * 46.0;  // metres, negative before it
+        FlightState aircraft = {};
+        aircraft.Latitude = 90.0 - std::fabs(fromPole) / METRES_PER_DEGREE;
+        aircraft.Longitude = fromPole < 0.0 ? 0.0 : 180.0;
+        aircraft.Altitude = 1000.0;
+        const Viewpoint view = {aircraft.Latitude, aircraft.Longitude, 1000.0};
+        TraceRow row = Trace_Row(seconds, aircraft, view);
+        PassStarts_Observe(&watch, true, &row);
+        rows.push_back(row);
+    }
+    const std::string svg = Plot(rows, "plot_pole_test.svg");
+    EXPECT_NE(std::string::npos, svg.find("<g id=\"pole\""));
+    EXPECT_NE(std::string::npos, svg.find(">north pole</text>"));
+    EXPECT_NE(std::string::npos, svg.find(">the pole</text>")) << "in the legend too";
 }
 
 TEST(Summary, ColumnsAndSettingsCarryTheirUnits)

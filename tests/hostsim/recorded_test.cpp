@@ -97,6 +97,24 @@ TEST(RecordedFlight, TakesThePressureAltitudesWhereTheLogHasNoGnssOnes)
     EXPECT_FALSE(Recorded("B1000004600000N00700000EV0100000900\r\nB1000104600027N00700000EA0101000000\r\n").Recording.Gnss);
 }
 
+TEST(RecordedFlight, TheGroundIsWhereItTookOffAndLanded)
+{
+    // GNSS altitudes, metres: the ground drawn is the lower of the first fix's and the last's,
+    // not the lowest fix's (a log flown at one height would put the ground at the aircraft).
+    const struct { const char* Name; const char* Records; double Ground; } cases[] = {
+        {"took off at 400, landed at 420 after a climb", "B1000004600000N00700000EA0040000400\r\nB1001004600100N00700000EA0150001500\r\n"
+                                                          "B1002004600200N00700000EA0042000420\r\n", 400.0},
+        {"landed lower than it took off", "B1000004600000N00700000EA0090000900\r\nB1001004600100N00700000EA0150001500\r\n"
+                                          "B1002004600200N00700000EA0030000300\r\n", 300.0},
+        {"over a valley lower than both ends", "B1000004600000N00700000EA0090000900\r\nB1001004600100N00700000EA0050000500\r\n"
+                                               "B1002004600200N00700000EA0100001000\r\n", 900.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_DOUBLE_EQ(c.Ground, Recorded(c.Records).GroundMetres);
+    }
+}
+
 TEST(RecordedFlight, ARealLogIsFlownThroughEveryFixAtItsTime)
 {
     Flight s;
