@@ -123,6 +123,9 @@ void Files_Print(FILE* stream, const char* format, ...)
     }
     const std::string text = Utf8(wide);
     std::fwrite(text.data(), 1, text.size(), stream);
+    // Out now: stderr redirected to a file is buffered, and a line kept back would come after
+    // the stdout lines printed next.
+    std::fflush(stream);
 }
 
 // ---- A run's files: cleared before, written under temporary names, renamed once complete ----

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
 // One tick in this many goes through the platform's queue, the first one included: one every
 // 56 s of flight. The others are delivered directly (hostsim/host/direct_tick.h), which under
 // Wine costs a small share of a queued tick (scripts/bench compares them). The window's other
 // messages are taken with the queued ones.
 static const int64_t PLATFORM_TICK_EVERY = 1024;
+static const DWORD PROGRESS_EVERY_MILLISECONDS = 1000;  // wall time, at least, between two progress lines
 
 static std::string FramesFolder(const Options& options)
 {
@@ -208,7 +208,8 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     Run.FrameDigits = Files_FrameDigits(ticks);
     Session.OnTick = OnTick;
     int64_t flown = 0;  // ticks the module has had
-    SimClock = CLOCK_AT_START;
+    DWORD lastProgress = started;  // the latest progress line, or the start; GetTickCount milliseconds
+    SimClock = SESSION_CLOCK_AT_START;
     while (flown < ticks && Interrupted == 0) {
         Session_Advance(SESSION_TICK_SECONDS);
         SimClock += SESSION_TICK_MILLISECONDS;
@@ -220,10 +221,14 @@ int Headless_Run(HWND window, const Options& options, double seconds)
                 break;
         }
         ++flown;
-        const int64_t tenths = flown * 10 / ticks;  // of the flight, on the stderr every time one more is flown
-        if (tenths != (flown - 1) * 10 / ticks && flown < ticks)
+        // On stderr at each tenth of the flight flown, when a second or more has gone by since
+        // the start or the line before: a run of a second or less says nothing until its table.
+        const int64_t tenths = flown * 10 / ticks;
+        if (tenths != (flown - 1) * 10 / ticks && flown < ticks && GetTickCount() - lastProgress >= PROGRESS_EVERY_MILLISECONDS) {
+            lastProgress = GetTickCount();
             Files_Print(stderr, "hostsim: %s: %lld0%% of %.10g s flown\n", Session.Flight.Name.c_str(),
-                           static_cast<long long>(tenths), seconds);
+                        static_cast<long long>(tenths), seconds);
+        }
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     Session.OnTick = nullptr;

@@ -114,7 +114,7 @@ TEST(Options, TakesTheEndsOfEachRange)
 
 TEST(Options, HelpStatesTheRangesAndNoMenuMarker)
 {
-    const std::string usage = Options_Usage();
+    const std::string usage = Options_Usage(false);
     for (const char* range : {"S seconds, 0 to 86400 (default 0: the whole scenario)", "0.05 to 3600 (0.25)",
                               "0 to 86400\n                       (40; 0: none)", "0 to 3600 (1.5)", "0 to 86400 (0: never)"})
         EXPECT_NE(std::string::npos, usage.find(range)) << range;
@@ -201,5 +201,5 @@ TEST(Options, BoundsTheFramesARunWrites)
     // The help states the same limit.
     char limit[64];
     std::snprintf(limit, sizeof limit, "at most %ld frames (742 MB)", OPTIONS_MOST_FRAMES);
-    EXPECT_NE(std::string::npos, Options_Usage().find(limit)) << Options_Usage();
+    EXPECT_NE(std::string::npos, Options_Usage(false).find(limit)) << Options_Usage(false);
 }
