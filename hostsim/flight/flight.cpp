@@ -129,16 +129,13 @@ FlightState Flight_At(const Flight& flight, double seconds, double stepSeconds)
 {
     const double target = std::clamp(seconds, 0.0, Flight_Seconds(flight));
     FlightState state = Flight_Start(flight);
-    if (flight.Kind == FLIGHT_RECORDED) {
-        Recorded_Advance(&state, flight.Recording, target);
-        return state;
-    }
-    // A scenario's turns and climbs are flown step by step, as the host's ticks fly them.
+    // Step by step, as the host's ticks fly it: a scenario's turns and climbs are integrated
+    // so, and an aircraft that stands on a recorded stretch keeps the heading it came with.
     const int64_t steps = static_cast<int64_t>(std::floor(target / stepSeconds));
     for (int64_t i = 0; i < steps; ++i)
-        Scripted_Advance(&state, flight.Script, stepSeconds);
+        Flight_Advance(&state, flight, stepSeconds);
     if (target > state.Seconds)
-        Scripted_Advance(&state, flight.Script, target - state.Seconds);
+        Flight_Advance(&state, flight, target - state.Seconds);
     return state;
 }
 

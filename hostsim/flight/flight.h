@@ -48,8 +48,8 @@ bool Flight_Finished(const FlightState& state, const Flight& flight);
 double Flight_Seconds(const Flight& flight);
 
 // The aircraft `seconds` into the flight (held to 0..Flight_Seconds), where flying there from
-// the start in steps of `stepSeconds` (the host's tick) puts it: a recorded flight's place is
-// its time's, whatever the steps.
+// the start in steps of `stepSeconds` (the host's tick) puts it. Costs a step's flying for each
+// step, as flying there does.
 FlightState Flight_At(const Flight& flight, double seconds, double stepSeconds);
 
 // ---- Playback: the flight against the wall clock ------------------------------------------

@@ -78,6 +78,12 @@ std::string Files_WhyNotWritten(const std::string& path, int error)
     return "the write failed (is the disk full?)";
 }
 
+bool Files_DiskFull(int error)
+{
+    const DWORD last = GetLastError();
+    return error == ENOSPC || last == ERROR_DISK_FULL || last == ERROR_HANDLE_DISK_FULL;
+}
+
 // ---- Messages -------------------------------------------------------------------------------
 
 static std::wstring Wide(const std::string& text)
