@@ -893,14 +893,20 @@ static std::string StatusPanelText(DWORD processId)
 }
 
 // Runs the host in its window with `arguments` and reads its status panel until it holds
-// `awaited`, or until the host ends; returns every text read, in order. Once the awaited text
+// `awaited`, or until the host ends; returns every text read, in order. With `key`, that key
+// is pressed in the window once the panel first shows. Once the awaited text
 // is there the window is closed, as a user closes it, rather than left to its --quit-after.
-static std::string StatusUntil(const std::string& arguments, const std::string& awaited, const std::string& log)
+static std::string StatusUntil(const std::string& arguments, const std::string& awaited, const std::string& log,
+                               WPARAM key = 0)
 {
     Host host = StartHost(arguments, log);
     std::string texts, last;
     for (int wait = 0; wait < 300 && WaitForSingleObject(host.Process.hProcess, 100) == WAIT_TIMEOUT; ++wait) {
         const std::string now = StatusPanelText(host.Process.dwProcessId);
+        if (key != 0 && !now.empty()) {  // a key pressed once the panel is there, `key` its virtual-key code
+            PostMessageA(HostWindow(host.Process.dwProcessId), WM_KEYDOWN, key, 0);
+            key = 0;
+        }
         if (!now.empty() && now != last)
             texts += now + "----\r\n";
         last = now;
@@ -1056,16 +1062,16 @@ static std::string PanelWith(const std::string& texts, const std::string& awaite
     return texts.substr(begin, texts.find("----\r\n", at) - begin);
 }
 
-// At 8 times the module's passes keep their 10 s of flight: ten of them within the 30 s the
+// Started at 4 times and made faster with the + key: at 8 times the module's passes keep their 10 s of flight: ten of them within the 30 s the
 // panel is read for, where in real time, or with a clock that ran at the wall's pace (a pass
 // every 80 s of flight), the 220 s log would hold three.
 TEST(HostRunInteractive, PlaybackAtSpeedKeepsThePassesLength)
 {
     const std::string log = TempFolder("playback.log");
     const std::string texts =
-        StatusUntil("--set FlyByDuration=10 --playback-speed 8 --quit-after 60 \"" + std::string(TAILWISP_HOSTSIM_DATA) +
+        StatusUntil("--set FlyByDuration=10 --playback-speed 4 --quit-after 60 \"" + std::string(TAILWISP_HOSTSIM_DATA) +
                         "/marcourt.igc\"",
-                    "passes this flight: 10", log);
+                    "passes this flight: 10", log, VK_ADD);
     const std::string panel = PanelWith(texts, "passes this flight: 10");
     ASSERT_FALSE(panel.empty()) << texts << ReadFile(log);
     EXPECT_NE(std::string::npos, panel.find("at 8x")) << panel;
