@@ -1,5 +1,5 @@
 // The host's main window: the map and the camera view of the flight, a status panel, the
-// host's menus, and the flight in real time.
+// host's menus, and the flight at 1 to 32 times real time.
 #include "hostsim/program/window.h"
 
 #include <commctrl.h>

@@ -1,5 +1,5 @@
 // The host's main window: the map and the camera view of the flight, a status panel, the
-// host's menus with the module's pop-up among them, and the flight in real time.
+// host's menus with the module's pop-up among them, and the flight at 1 to 32 times real time.
 #ifndef TAILWISP_HOSTSIM_WINDOW_H
 #define TAILWISP_HOSTSIM_WINDOW_H
 
