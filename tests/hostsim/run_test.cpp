@@ -1096,7 +1096,7 @@ TEST(HostRunInteractive, GoingToAPointStartsThePassThere)
 }
 
 // The module's dialog open for a few seconds over the window: the flight stands and says so,
-// the module's clock stands with it, so the passes after it keep their 10 s.
+// the module's clock stands with it, so the pass across it keeps its 10 s.
 TEST(HostRunInteractive, ADialogStopsTheFlightAndTheModulesClock)
 {
     const std::string log = TempFolder("dialog.log");
@@ -1121,14 +1121,14 @@ TEST(HostRunInteractive, ADialogStopsTheFlightAndTheModulesClock)
         }
         if (dialog != nullptr && GetTickCount() - dialogAt > 3000)
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        if (now.find("passes this flight: 3") != std::string::npos)
+        if (now.find("passes this flight: 2") != std::string::npos)
             break;
     }
     PostMessageA(HostWindow(host.Process.dwProcessId), WM_CLOSE, 0, 0);
     FinishHost(&host);
     ASSERT_TRUE(dialogSeen) << texts << ReadFile(log);
     EXPECT_NE(std::string::npos, texts.find("(stopped: a dialog is open)")) << texts;
-    const std::string panel = PanelWith(texts, "passes this flight: 3");
+    const std::string panel = PanelWith(texts, "passes this flight: 2");
     ASSERT_FALSE(panel.empty()) << texts << ReadFile(log);
     EXPECT_NE(std::string::npos, panel.find("(every 10.0 s)")) << panel;
 }
