@@ -309,7 +309,7 @@ static void OnTickSeen(HWND window)
         SlewTicksLeft = 0;
     if (IsWindowVisible(window))  // a headless run never shows the window
         InvalidateRect(window, nullptr, FALSE);
-    if (!FlightStands(window) && (SlewTicksLeft > 0 || Playback.Owed > 0.0))
+    if ((SlewTicksLeft > 0 || Playback.Owed > 0.0) && !FlightStands(window))  // never so in a headless run
         PostNextTick(window);
 }
 
