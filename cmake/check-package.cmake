@@ -1,6 +1,6 @@
 # Builds the release ZIP as the `package` target does, unpacks it into UNPACKED_DIR, and
-# checks what a user gets: Tailwisp.dll, TailwispPreview.exe, README.txt and LICENSE.txt,
-# nothing else; the read-me telling where the file goes, where the settings are kept on each
+# checks what a user gets: Tailwisp.dll, TailwispPreview.exe, its sample flights (the
+# repository's scenarios with CRLF line ends), README.txt and LICENSE.txt, nothing else; the read-me telling where the file goes, where the settings are kept on each
 # Windows, what the messages mean, with every heading underlined to its length and no line
 # over 78 characters; the licence; the DLL and the preview stripped, the preview a window
 # program for Windows XP (5.1) with its icon, version information and manifest; and the one
@@ -21,18 +21,34 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PACKAGE_FILE} does not unpack")
 endif()
 
+set(flights flights/circuit.txt flights/climb-descent.txt flights/straight.txt)
 file(GLOB_RECURSE files RELATIVE ${UNPACKED_DIR} ${UNPACKED_DIR}/*)
 list(SORT files)
-if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll;TailwispPreview.exe")
-  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not LICENSE.txt, README.txt, Tailwisp.dll and TailwispPreview.exe")
+if(NOT files STREQUAL "LICENSE.txt;README.txt;Tailwisp.dll;TailwispPreview.exe;${flights}")
+  message(FATAL_ERROR "${PACKAGE_FILE} holds '${files}', not LICENSE.txt, README.txt, Tailwisp.dll, "
+                      "TailwispPreview.exe and the sample flights ${flights}")
 endif()
+
+# The sample flights are the repository's scenarios, with CRLF line ends for Notepad: compared
+# byte by byte (in hexadecimal, a byte a pair: file(READ) as text would drop the CRs).
+foreach(flight ${flights})
+  get_filename_component(name ${flight} NAME)
+  file(READ ${UNPACKED_DIR}/${flight} packed HEX)
+  file(READ ${SOURCE_DIR}/scenarios/${name} source HEX)
+  string(REGEX REPLACE "(..)" "\\1 " packed "${packed}")
+  string(REGEX REPLACE "(..)" "\\1 " source "${source}")
+  string(REPLACE "0a " "0d 0a " source_crlf "${source}")
+  if(NOT packed STREQUAL source_crlf)
+    message(FATAL_ERROR "${flight} is not scenarios/${name} with CRLF line ends")
+  endif()
+endforeach()
 
 
 file(READ ${UNPACKED_DIR}/README.txt readme)
 foreach(needed "Modules" "Activate Fly-by" "Configure..." "Fly-by duration (seconds)" "Minimum distance"
                "Flight Simulator\\8.0\\Tailwisp" "Uninstalling" "Requirements" "FS window not found"
                "Tailwisp: Unable to set hook" "counts as 0" "Changes" "${VERSION} (first release)" "LICENSE.txt"
-               "Tailwisp ${VERSION} - " "TailwispPreview.exe" "Open flight..." "Pentium Pro"
+               "Tailwisp ${VERSION} - " "TailwispPreview.exe" "Open flight..." "Pentium Pro" "flights\\circuit.txt"
                "SOFTWARE\\WOW6432Node\\Microsoft" "Classes\\VirtualStore\\MACHINE" "Run as administrator"
                "Resetting the settings" "Do not start Flight Simulator while the preview runs")
   string(FIND "${readme}" "${needed}" at)

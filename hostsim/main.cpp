@@ -10,6 +10,8 @@
 // runs.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/settings.h"
 #include "hostsim/host/sim.h"
+#include "hostsim/host/utf8_win32.h"
 #include "hostsim/program/automation.h"
 #include "hostsim/program/files.h"
 #include "hostsim/program/headless.h"
@@ -41,7 +44,7 @@ static int Fail(int status, const std::string& message)
 {
     Files_Print(stderr, "%s: %s\n", PROGRAM_NAME, message.c_str());
     if (PREVIEW)
-        MessageBoxA(nullptr, message.c_str(), WINDOW_NAME, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, Utf8_ToWide(message).c_str(), Utf8_ToWide(WINDOW_NAME).c_str(), MB_OK | MB_ICONERROR);
     return status;
 }
 
@@ -113,10 +116,7 @@ static std::string UnixBuildFolder(void)
     if (unixName == nullptr || slash == std::string::npos)
         return "BUILD-DIR";
     folder.erase(slash);
-    wchar_t wide[MAX_PATH];
-    if (MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH) == 0)
-        return "BUILD-DIR";
-    char* name = unixName(wide);
+    char* name = unixName(Utf8_ToWide(folder).c_str());
     if (name == nullptr)
         return "BUILD-DIR";
     const std::string unix = name;
@@ -124,19 +124,39 @@ static std::string UnixBuildFolder(void)
     return unix;
 }
 
-int main(int argc, char** argv)
+// The command line as the wide function gives it, each argument in UTF-8: the C library's argv
+// holds the ANSI code page's bytes, where a name in another script is lost to '?'.
+static std::vector<std::string> Arguments(void)
 {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(Utf8_FromWide(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+int main(void)
+{
+    const std::vector<std::string> arguments = Arguments();
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
     Options options;
     bool help = false;
     std::string problem;
-    if (!Options_Parse(argc, argv, &options, &help, &problem))
+    if (!Options_Parse(static_cast<int>(argv.size()), argv.data(), &options, &help, &problem))
         return Fail(2, problem);
     if (PREVIEW && options.Headless)
         return Fail(2, "--headless is the stand-in host's (hostsim.exe); the preview flies in its window");
     if (help) {
         // The preview is started by a double-click, which shows no standard output.
         if (PREVIEW)
-            MessageBoxA(nullptr, Options_Usage(true).c_str(), WINDOW_NAME, MB_OK | MB_ICONINFORMATION);
+            MessageBoxW(nullptr, Utf8_ToWide(Options_Usage(true)).c_str(), Utf8_ToWide(WINDOW_NAME).c_str(),
+                        MB_OK | MB_ICONINFORMATION);
         else
             std::fputs(Options_Usage(false).c_str(), stdout);
         return 0;
@@ -210,7 +230,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The module looks the window up while it loads, so the window comes first.
-    HWND window = Window_Create(WINDOW_NAME, flight.Name);
+    HWND window = Window_Create(WINDOW_NAME, Files_InCodePage(flight.Name));  // an ANSI window's title
     if (window == nullptr)
         return Fail(1, "cannot create the main window (error " + std::to_string(GetLastError()) + ")");
     // All six, the defaults for those neither the scenario nor the command line names: the

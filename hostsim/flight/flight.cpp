@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -56,12 +57,30 @@ static bool IsRecording(const std::string& path)
     return true;
 }
 
+// stat for the path's own characters: Windows' C library takes the wide form for them.
+#ifdef _WIN32
+typedef struct _stat64 FileStat;
+static int Stat(const std::filesystem::path& file, FileStat* about)
+{
+    return _wstat64(file.c_str(), about);
+}
+#else
+typedef struct stat FileStat;
+static int Stat(const std::filesystem::path& file, FileStat* about)
+{
+    return stat(file.c_str(), about);
+}
+#endif
+
 bool Flight_Load(const std::string& path, Flight* flight, std::string* error)
 {
+    // The path is UTF-8; on Windows it is given to the wide functions, so that a name outside
+    // the ANSI code page is found.
+    const std::filesystem::path file = std::filesystem::u8path(path);
     // What the path names, told apart before opening: a folder opens on some systems and
     // fails with "permission denied" on others.
-    struct stat about;
-    if (stat(path.c_str(), &about) != 0) {
+    FileStat about;
+    if (Stat(file, &about) != 0) {
         *error = path + (errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
         return false;
     }
@@ -73,13 +92,13 @@ bool Flight_Load(const std::string& path, Flight* flight, std::string* error)
         *error = path + ": the file is empty";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
         *error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
     std::ostringstream text;
-    text << file.rdbuf();
+    text << in.rdbuf();
     const size_t slash = path.find_last_of("/\\");
     const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
     if (IsRecording(path)) {

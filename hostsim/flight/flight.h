@@ -30,9 +30,9 @@ Flight Flight_OfScenario(const Scenario& scenario);
 // A recorded flight of a parsed log, named `name`.
 Flight Flight_OfLog(const IgcTrack& log, const std::string& name);
 
-// Reads and parses the file at path: a recorded flight when its name ends in ".igc" (in any
-// case; it needs two fixes at different times), else a scenario. The flight's name is the
-// file's base name. A missing file, a folder and an empty file are each reported as such.
+// Reads and parses the file at path (UTF-8): a recorded flight when its name ends in ".igc"
+// (in any case; it needs two fixes at different times), else a scenario. The flight's name is
+// the file's base name. A missing file, a folder and an empty file are each reported as such.
 bool Flight_Load(const std::string& path, Flight* flight, std::string* error);
 
 // The aircraft at the start of the flight.

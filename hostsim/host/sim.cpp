@@ -9,6 +9,7 @@
 #include "hostsim/host/host_side_win32.h"
 #include "hostsim/host/hostvars.h"
 #include "hostsim/host/import_patch.h"
+#include "hostsim/host/utf8_win32.h"
 
 FlightState SimAircraft;
 uint32_t SimClock;
@@ -44,7 +45,7 @@ static DWORD WINAPI SimulatedTimeGetTime(void)
 
 HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string* error)
 {
-    HMODULE module = LoadLibraryA(path.c_str());
+    HMODULE module = LoadLibraryW(Utf8_ToWide(path).c_str());
     if (module == nullptr) {
         char text[64];
         std::snprintf(text, sizeof text, " (error %lu)", GetLastError());
@@ -68,9 +69,8 @@ HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string
 std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, bool directTicks, std::string* error)
 {
     std::vector<HMODULE> modules;
-    WIN32_FIND_DATAA found;
-    const std::string pattern = folder + "\\*.dll";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Utf8_ToWide(folder + "\\*.dll").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         *error = "no module (*.dll) in " + folder;
         return modules;
@@ -78,13 +78,13 @@ std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedCl
     // A headless run delivers most ticks itself, which needs the modules' hooks as they install them.
     const bool capturing = directTicks && DirectTick_BeginLoad();
     do {
-        HMODULE module = Sim_LoadModule(folder + "\\" + found.cFileName, simulatedClock, error);
+        HMODULE module = Sim_LoadModule(folder + "\\" + Utf8_FromWide(found.cFileName), simulatedClock, error);
         if (module == nullptr)
             break;
         if (capturing)
             DirectTick_Adopt(module);
         modules.push_back(module);
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     if (capturing)
         DirectTick_EndLoad();

@@ -33,9 +33,9 @@ bool Sim_WriteSetting(const char* name, long value, std::string* error);
 // decimal number, `absent` when the value is not there.
 long Sim_ReadSetting(const char* name, long absent);
 
-// Loads the module at `path` and links it to the panel services, which serve SimAircraft. With
-// `simulatedClock` the module's import of timeGetTime is redirected to SimClock (the module
-// itself is unchanged). Null, with *error saying why (a file that is no module of this host
+// Loads the module at `path` (UTF-8, as every path of the program) and links it to the panel
+// services, which serve SimAircraft. With `simulatedClock` the module's import of timeGetTime
+// is redirected to SimClock (the module itself is unchanged). Null, with *error saying why (a file that is no module of this host
 // among the reasons), when it cannot be used; it is then unloaded again.
 HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string* error);
 

@@ -71,7 +71,7 @@ static DWORD WINAPI QuitLater(LPVOID parameter)
     int status = 0;
     if (!Script.Screenshot.empty()) {
         Image screen;
-        if (!Capture_Window(static_cast<HWND>(parameter), &screen) || !Image_WritePpm(screen, Script.Screenshot)) {
+        if (!Capture_Window(static_cast<HWND>(parameter), &screen) || !Image_WritePpm(screen, Files_InCodePage(Script.Screenshot))) {
             Files_Print(stderr, "hostsim: cannot save the screenshot %s\n", Script.Screenshot.c_str());
             status = 1;
         }

@@ -11,11 +11,16 @@
 #include <cstring>
 #include <vector>
 
+#include "hostsim/host/utf8_win32.h"
+
+// The longest path the wide functions take: what GetModuleFileNameW may give, deep folders included.
+static const DWORD LONGEST_PATH = 32768;  // characters
+
 std::string Files_ProgramFolder(void)
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
+    std::vector<wchar_t> path(LONGEST_PATH);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), LONGEST_PATH);
+    std::string folder = Utf8_FromWide(path.data(), static_cast<int>(length < LONGEST_PATH ? length : 0));
     const size_t slash = folder.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".\\") : folder.substr(0, slash + 1);
 }
@@ -23,20 +28,42 @@ std::string Files_ProgramFolder(void)
 // The system's words for an error code, without their line end.
 static std::string SystemWords(DWORD code)
 {
-    char text[256];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                  sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.'))
+    wchar_t text[256];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                  sizeof text / sizeof text[0], nullptr);
+    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L'.'))
         --length;
     if (length == 0)
         return "error " + std::to_string(code);
-    return std::string(text, length);
+    return Utf8_FromWide(text, static_cast<int>(length));
+}
+
+// What lies at `path`: its attributes, INVALID_FILE_ATTRIBUTES for nothing.
+static DWORD Attributes(const std::string& path)
+{
+    return GetFileAttributesW(Utf8_ToWide(path).c_str());
 }
 
 bool Files_IsFile(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = Attributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+FILE* Files_Open(const std::string& path, const char* mode)
+{
+    return _wfopen(Utf8_ToWide(path).c_str(), Utf8_ToWide(mode).c_str());
+}
+
+std::string Files_InCodePage(const std::string& text)
+{
+    const std::wstring wide = Utf8_ToWide(text);
+    const int length = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, "?", nullptr);
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &narrow[0], bytes, "?", nullptr);
+    return narrow;
 }
 
 bool Files_MakeFolder(const std::string& path, std::string* reason)
@@ -47,12 +74,12 @@ bool Files_MakeFolder(const std::string& path, std::string* reason)
             *reason = parent + " is a file, not a folder";
             return false;
         }
-        CreateDirectoryA(parent.c_str(), nullptr);
+        CreateDirectoryW(Utf8_ToWide(parent).c_str(), nullptr);
     }
-    if (CreateDirectoryA(path.c_str(), nullptr))
+    if (CreateDirectoryW(Utf8_ToWide(path).c_str(), nullptr))
         return true;
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = Attributes(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return true;
     if (attributes != INVALID_FILE_ATTRIBUTES)
@@ -66,7 +93,7 @@ bool Files_MakeFolder(const std::string& path, std::string* reason)
 
 std::string Files_WhyNotWritten(const std::string& path, int error)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = Attributes(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return "a folder of that name is in the way";
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
@@ -86,22 +113,6 @@ bool Files_DiskFull(int error)
 
 // ---- Messages -------------------------------------------------------------------------------
 
-static std::wstring Wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
-static std::string Utf8(const std::wstring& wide)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
-    return text;
-}
-
 void Files_Print(FILE* stream, const char* format, ...)
 {
     va_list arguments;
@@ -117,18 +128,17 @@ void Files_Print(FILE* stream, const char* format, ...)
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, again);
     va_end(again);
-    const std::wstring wide = Wide(std::string(buffer.data(), static_cast<size_t>(length)));
 
     std::fflush(stream);  // what went before through the stream comes first
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode;
     if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = Utf8_ToWide(std::string(buffer.data(), static_cast<size_t>(length)));
         DWORD written;
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
-    const std::string text = Utf8(wide);
-    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fwrite(buffer.data(), 1, static_cast<size_t>(length), stream);
     // Out now: stderr redirected to a file is buffered, and a line kept back would come after
     // the stdout lines printed next.
     std::fflush(stream);
@@ -145,7 +155,7 @@ std::string Files_Partial(const std::string& path)
 
 bool Files_Clear(const std::string& path)
 {
-    if (!Files_IsFile(path) || DeleteFileA(path.c_str()))
+    if (!Files_IsFile(path) || DeleteFileW(Utf8_ToWide(path).c_str()))
         return true;
     Files_Print(stderr, "hostsim: cannot remove %s, left by an earlier run: %s\n", path.c_str(),
                 Files_WhyNotWritten(path, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0).c_str());
@@ -154,14 +164,14 @@ bool Files_Clear(const std::string& path)
 
 bool Files_ClearFrames(const std::string& folder)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\frame-*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Utf8_ToWide(folder + "\\frame-*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return true;
     bool cleared = true;
     do
-        cleared = Files_Clear(folder + "/" + found.cFileName) && cleared;
-    while (FindNextFileA(search, &found));
+        cleared = Files_Clear(folder + "/" + Utf8_FromWide(found.cFileName)) && cleared;
+    while (FindNextFileW(search, &found));
     FindClose(search);
     return cleared;
 }
@@ -175,7 +185,7 @@ static void ReportNotWritten(FilesWritten* outputs, const std::string& path, int
 // Gives a complete file its name, in place of any file of that name.
 static bool Rename(FilesWritten* outputs, const std::string& from, const std::string& to)
 {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (MoveFileExW(Utf8_ToWide(from).c_str(), Utf8_ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     ReportNotWritten(outputs, to, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0);
     return false;
@@ -217,7 +227,7 @@ bool Files_MoveFrames(FilesWritten* outputs, const std::string& frames, int digi
     for (int64_t number = 1; number <= count; ++number)
         if (!Rename(outputs, Files_Partial(frames) + Files_FrameName(digits, number), frames + Files_FrameName(digits, number)))
             return false;
-    RemoveDirectoryA(Files_Partial(frames).c_str());
+    RemoveDirectoryW(Utf8_ToWide(Files_Partial(frames)).c_str());
     return true;
 }
 
@@ -229,7 +239,7 @@ bool Files_ClearRun(const std::vector<std::string>& paths, const std::string& fr
     cleared = Files_ClearFrames(frames) && Files_ClearFrames(Files_Partial(frames)) && cleared;
     if (!cleared)
         return false;
-    RemoveDirectoryA(Files_Partial(frames).c_str());
-    RemoveDirectoryA(frames.c_str());  // when empty: a run without frames leaves no folder of them
+    RemoveDirectoryW(Utf8_ToWide(Files_Partial(frames)).c_str());
+    RemoveDirectoryW(Utf8_ToWide(frames).c_str());  // when empty: a run without frames leaves no folder of them
     return true;
 }

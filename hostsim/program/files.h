@@ -1,4 +1,5 @@
-// The stand-in simulator's own folders, files and messages.
+// The stand-in simulator's own folders, files and messages. Every path is UTF-8 (a name in any
+// script works, whatever the ANSI code page); the wide functions are given it as UTF-16.
 #ifndef TAILWISP_HOSTSIM_FILES_H
 #define TAILWISP_HOSTSIM_FILES_H
 
@@ -13,6 +14,15 @@ std::string Files_ProgramFolder(void);
 // Whether a file (not a folder) is there.
 bool Files_IsFile(const std::string& path);
 
+// std::fopen for a UTF-8 path; null, with errno set, when it cannot be opened.
+FILE* Files_Open(const std::string& path, const char* mode);
+
+// UTF-8 text in the ANSI code page, for what takes only that: the pictures, which open their
+// files with the C library's narrow fopen, and the main window's title (an ANSI window). A
+// character outside the code page becomes '?', which no file name holds, so that such a write
+// fails and is reported rather than going to another file.
+std::string Files_InCodePage(const std::string& text);
+
 // Creates the folder and any missing parents. False when it cannot, with *reason saying why
 // ("a file of that name is in the way", "no permission", or the system's words).
 bool Files_MakeFolder(const std::string& path, std::string* reason);
@@ -25,10 +35,9 @@ std::string Files_WhyNotWritten(const std::string& path, int error);
 // failed because the disk is full: by that number, or the system's last error.
 bool Files_DiskFull(int error);
 
-// printf to `stream` (stdout or stderr) for the host's messages. The text is taken in the ANSI
-// code page, as the command line's paths come, and shown as the characters it means: a console
-// is given it as UTF-16, anything else (a file, a pipe, the Unix side of Wine) as UTF-8, not
-// as the code page's raw bytes.
+// printf to `stream` (stdout or stderr) for the host's messages. The text is UTF-8, as the
+// program's paths are, and shown as the characters it means: a console is given it as UTF-16,
+// anything else (a file, a pipe, the Unix side of Wine) as the UTF-8 itself.
 void Files_Print(FILE* stream, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
 // ---- A run's files ---------------------------------------------------------------------------

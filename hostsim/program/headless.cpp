@@ -66,7 +66,7 @@ static bool WriteFrame(int pass, const std::string& path)
 {
     return Image_WritePpm(Frame_Compose(Session.Flight, Session.Map, SimAircraft, Session.View, Session.ViewWritten,
                                         pass, Manoeuvre()),
-                          path);
+                          Files_InCodePage(path));
 }
 
 static bool Pump(void)
@@ -93,7 +93,7 @@ static bool Filmed(const Options& options, const TraceRow& row)
 // `heading`: the settings' line and, for a recorded flight, what its log held.
 static bool WriteSummary(const std::string& path, const std::string& heading, const std::vector<PassSummary>& passes)
 {
-    FILE* file = std::fopen(path.c_str(), "w");
+    FILE* file = Files_Open(path, "w");
     if (file == nullptr)
         return false;
     std::fputs(heading.c_str(), file);
@@ -203,7 +203,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         return 1;
     }
     errno = 0;
-    FILE* trace = std::fopen(Files_Partial(base + ".csv").c_str(), "w");
+    FILE* trace = Files_Open(Files_Partial(base + ".csv"), "w");
     if (trace == nullptr) {
         const int error = errno;
         Files_Print(stderr, "hostsim: cannot write %s.csv: %s\n", base.c_str(), Files_WhyNotWritten(base + ".csv", error).c_str());
@@ -287,7 +287,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     // nothing is finished.
     SetLastError(ERROR_SUCCESS);
     errno = 0;
-    const bool plotted = Plot_Write(Files_Partial(base + ".svg"), title, Session.Rows, passes);
+    const bool plotted = Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes);
     const int plotError = errno;
     if (!plotted && Files_DiskFull(plotError))
         return StopForAFullDisk(Files_Partial(base + ".svg"));
@@ -322,7 +322,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
         errno = summaryError;
         Files_Record(&outputs, summarised, base + "-summary.txt");
     } else if (summarised) {
-        DeleteFileA(Files_Partial(base + "-summary.txt").c_str());
+        Files_Clear(Files_Partial(base + "-summary.txt"));
     }
 
     if (!outputs.Written.empty()) {

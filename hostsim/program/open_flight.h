@@ -12,10 +12,10 @@ void OpenFlight_Choose(HWND window);
 // A file dropped on the window (WM_DROPFILES): the first of them is flown; the drop is finished.
 void OpenFlight_Drop(HWND window, HDROP drop);
 
-// Reads the flight at `path` and flies it from its start in place of the current one, with the
-// module as it is (its settings stay, the file's setting lines are not applied). A file that
-// cannot be read gets a message box with the reader's one-line error, and the current flight
-// flies on. True when the new flight flies.
+// Reads the flight at `path` (UTF-8) and flies it from its start in place of the current one,
+// with the module as it is (its settings stay, the file's setting lines are not applied). A
+// file that cannot be read gets a message box with the reader's one-line error, and the
+// current flight flies on. True when the new flight flies.
 bool OpenFlight_Load(HWND window, const char* path);
 
 #endif

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "hostsim/flight/earth.h"
 #include "hostsim/flight/flight.h"
 #include "hostsim/host/host_side.h"
+#include "hostsim/host/utf8_win32.h"
 #include "hostsim/program/options.h"
 #include "hostsim/record/passes.h"
 #include "hostsim/record/trace.h"
@@ -62,9 +64,10 @@ static std::string TempFolder(const std::string& name)
     return std::string(path) + "tailwisp-hostsim-" + name;
 }
 
+// Paths are UTF-8 here, as in the host.
 static std::string ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -82,17 +85,17 @@ static Host StartHost(const std::string& arguments, const std::string& log, bool
 {
     Host host;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE output = CreateFileW(Utf8_ToWide(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     if (output == INVALID_HANDLE_VALUE)
         return host;
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
     startup.hStdError = output;
-    std::string command = "\"" TAILWISP_HOSTSIM "\" " + arguments;
-    host.Started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, ownGroup ? CREATE_NEW_PROCESS_GROUP : 0,
+    std::wstring command = Utf8_ToWide("\"" TAILWISP_HOSTSIM "\" " + arguments);
+    host.Started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, ownGroup ? CREATE_NEW_PROCESS_GROUP : 0,
                                   nullptr, nullptr, &startup, &host.Process) != 0;
     CloseHandle(output);
     return host;
@@ -151,6 +154,7 @@ static std::string RunName(const RunCase& c)
 
 static std::string LineStarting(const std::string& text, const std::string& start);
 static void MakeFolders(const std::string& path);
+static HWND HostWindow(DWORD processId);
 
 // A scenario of scenarios/ by its name, or a recorded flight of the tests' data by its file's.
 static bool IsRecording(const RunCase& c)
@@ -535,20 +539,71 @@ TEST(HostRunRefuses, ABadRecordedFlightWithItsLine)
     }
 }
 
-// A path outside ASCII comes back in the characters it is made of (here UTF-8, as the log is a
-// file), not as the raw bytes of the program's code page.
+// A path outside ASCII is taken in its characters, whatever the ANSI code page, and comes back
+// in them (here UTF-8, as the log is a file): neither as the code page's raw bytes nor as '?'.
 TEST(HostRunRefuses, NamesAPathOutsideAsciiInItsCharacters)
 {
+    // The flight's name: in the Western code page, and outside every code page but Greek's or
+    // Japanese's ("flight" in both); what a narrow path would come back as instead: the raw bytes
+    // of code page 1252, or '?' for each character outside it.
+    const struct { const char* Name; const char* Wrong; } cases[] = {
+        {u8"vol \u00e9", "vol \xe9"},
+        {u8"\u03a0\u03c4\u03ae\u03c3\u03b7 \u98db\u884c", "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = TempFolder(c.Name) + ".txt";
+        std::ofstream(std::filesystem::u8path(path)) << "start 1 2 3 4\nfly 1\n";
+        const std::string log = TempFolder("non-ascii.log");
+        EXPECT_EQ(2, RunHost("--headless --frames-for 0 \"" + path + "\"", log));
+        const std::string output = ReadFile(log);
+        EXPECT_NE(std::string::npos, output.find("hostsim: tailwisp-hostsim-" + std::string(c.Name) + ".txt:2: unknown keyword \"fly\""))
+            << output;
+        EXPECT_EQ(std::string::npos, output.find(c.Wrong)) << output;
+        DeleteFileW(Utf8_ToWide(path).c_str());
+    }
+}
+
+// The window's title names a flight of a name outside ASCII in its characters (the window is an
+// ANSI one: a name of the code page).
+TEST(HostRunInteractive, TitleNamesAFlightOutsideAsciiInItsCharacters)
+{
     if (GetACP() != 1252)
-        GTEST_SKIP() << "the file's name is written in code page 1252, not " << GetACP();
-    const std::string path = TempFolder("vol \xe9.txt");  // e acute
-    std::ofstream(path) << "start 1 2 3 4\nfly 1\n";
-    const std::string log = TempFolder("non-ascii.log");
-    EXPECT_EQ(2, RunHost("--headless --frames-for 0 \"" + path + "\"", log));
-    const std::string output = ReadFile(log);
-    EXPECT_NE(std::string::npos, output.find("hostsim: tailwisp-hostsim-vol \xc3\xa9.txt:2: unknown keyword \"fly\"")) << output;
-    EXPECT_EQ(std::string::npos, output.find('\xe9')) << output;
-    DeleteFileA(path.c_str());
+        GTEST_SKIP() << "the name is of code page 1252, not " << GetACP();
+    const std::string path = TempFolder(u8"titre \u00e9.txt");
+    std::ofstream(std::filesystem::u8path(path)) << "start 46.5 6.6 720 270\nleg 60 speed 90\n";
+    const std::string log = TempFolder("title.log");
+    Host host = StartHost("--quit-after 20 \"" + path + "\"", log);
+    ASSERT_TRUE(host.Started);
+    HWND window = nullptr;
+    for (int wait = 0; wait < 300 && window == nullptr && WaitForSingleObject(host.Process.hProcess, 100) == WAIT_TIMEOUT; ++wait)
+        window = HostWindow(host.Process.dwProcessId);
+    wchar_t title[256] = L"";
+    if (window != nullptr)
+        GetWindowTextW(window, title, 256);
+    EXPECT_EQ(u8"Tailwisp stand-in host - tailwisp-hostsim-titre \u00e9", Utf8_FromWide(title)) << ReadFile(log);
+    if (window != nullptr)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    FinishHost(&host);
+    DeleteFileW(Utf8_ToWide(path).c_str());
+}
+
+// A run of a flight named outside ASCII into a folder of such a name writes all its files
+// under those names. The pictures are opened with the C library's narrow fopen, so the name is
+// one of the code page's.
+TEST(HostRunOutputs, AllWrittenUnderANameOutsideAscii)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the names are of code page 1252, not " << GetACP();
+    const std::string out = TempFolder(u8"sortie \u00e9");
+    const std::string path = out + u8" vol \u00e9.txt";
+    std::ofstream(std::filesystem::u8path(path)) << "start 46.5 6.6 720 270\nleg 5 speed 90\n";
+    const std::string log = TempFolder("non-ascii-outputs.log");
+    ASSERT_EQ(0, RunHost("--headless --frames-for 1 --out \"" + out + "\" \"" + path + "\"", log)) << ReadFile(log);
+    const std::string base = out + u8"/tailwisp-hostsim-sortie \u00e9 vol \u00e9";
+    for (const std::string& written : {base + ".csv", base + ".svg", base + "-summary.txt", base + "-frames/frame-0001.ppm"})
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(Utf8_ToWide(written).c_str())) << written << "\n" << ReadFile(log);
+    DeleteFileW(Utf8_ToWide(path).c_str());
 }
 
 static std::string RegistryText(const char* name)

@@ -6,10 +6,13 @@
 // class, as the host side states it), have the Tailwisp.dll beside it loaded, fly passes at the
 // pace of the registry's settings, not the built-in circuit's (the preview writes none), and
 // end on WM_CLOSE. The window is saved as a picture; a second preview started meanwhile must be
-// refused. Then the starts it must refuse, each with a message box that says why: no
-// Tailwisp.dll beside it, a DLL there that is no module of this host, a flight file it cannot
-// read, a window of the host's class (the simulator's) already there. The registry's settings
-// are put back as they were.
+// refused. Then a copy in a folder named in Greek and Japanese, outside the ANSI code page of a
+// Western Windows, given a flight of such a name: it must load the DLL beside it and fly. Then
+// the starts it must refuse, each with a message box that says why: no Tailwisp.dll beside it
+// (in such a folder too, named in its characters), a DLL there that is no module of this host,
+// a flight file it cannot read (of such a name too), a window of the host's class (the
+// simulator's) already there. The registry's settings are put back as they were. Paths are
+// UTF-8 here, as in the preview, and given to the wide functions.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "hostsim/host/host_side.h"
+#include "hostsim/host/utf8_win32.h"
 #include "hostsim/pictures/capture.h"
 #include "hostsim/pictures/image.h"
 
@@ -33,6 +37,10 @@ static const char MODULE_NAME[] = "Tailwisp.dll";
 static const char PROGRAM_NAME[] = "TailwispPreview.exe";
 // What the preview says when another program has a window of the host's class.
 static const char ANOTHER_HOST_MESSAGE[] = "Close the simulator (or the other preview) first";
+// A name in no Western code page: "flight" in Greek and in Japanese.
+static const char FOREIGN_NAME[] = u8"\u03a0\u03c4\u03ae\u03c3\u03b7 \u98db\u884c";
+// What the preview flies from the folder of that name: a flight long enough for the look.
+static const char LONG_FLIGHT[] = "start 46.5 6.6 720 270\nleg 600 speed 90\n";
 
 // What the test puts in the registry for the run: a pass every 3 s, where the built-in
 // circuit's setting lines say 10 s. ORDER: HOSTSIDE_SETTING_NAMES.
@@ -95,13 +103,13 @@ struct Preview {
 
 static Preview Start(const std::string& program, const std::string& arguments)
 {
-    std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-    STARTUPINFOA startup = {};
+    std::wstring line = Utf8_ToWide("\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments));
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     Preview preview = {};
     // The driver's own folder is the current one: the preview must find its DLL by its own path.
-    preview.Started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                     &preview.Process) != 0;
+    preview.Started = CreateProcessW(Utf8_ToWide(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &preview.Process) != 0;
     if (!preview.Started)
         Fail("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
     return preview;
@@ -146,9 +154,9 @@ static HWND FindProcessWindow(const Preview& preview, const char* windowClass)
 
 static std::string MessageText(HWND box)
 {
-    char text[4096] = "";
-    GetDlgItemTextA(box, MESSAGE_TEXT_ID, text, sizeof text);
-    return text;
+    wchar_t text[4096] = L"";
+    GetDlgItemTextW(box, MESSAGE_TEXT_ID, text, sizeof text / sizeof text[0]);
+    return Utf8_FromWide(text);
 }
 
 // Waits for the main window or a message box of the preview, whichever comes; false when the
@@ -193,10 +201,10 @@ static std::string Folder(const std::string& path)
     return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
-static std::string FullPath(const std::string& path)
+static std::wstring FullPath(const std::string& path)
 {
-    char full[MAX_PATH] = "";
-    GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    wchar_t full[MAX_PATH] = L"";
+    GetFullPathNameW(Utf8_ToWide(path).c_str(), MAX_PATH, full, nullptr);
     return full;
 }
 
@@ -206,14 +214,23 @@ static std::string LoadedModule(const Preview& preview, const char* name)
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, preview.Process.dwProcessId);
     if (snapshot == INVALID_HANDLE_VALUE)
         return "";
-    MODULEENTRY32 module = {};
+    MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
     std::string found;
-    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module))
-        if (lstrcmpiA(module.szModule, name) == 0)
-            found = module.szExePath;
+    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
+        if (lstrcmpiW(module.szModule, Utf8_ToWide(name).c_str()) == 0)
+            found = Utf8_FromWide(module.szExePath);
     CloseHandle(snapshot);
     return found;
+}
+
+// Whether the preview has the Tailwisp.dll of `folder` loaded; a failure says which it has.
+static void ExpectModuleBeside(const Preview& preview, const std::string& folder)
+{
+    const std::string loaded = LoadedModule(preview, MODULE_NAME);
+    if (lstrcmpiW(FullPath(loaded).c_str(), FullPath(folder + MODULE_NAME).c_str()) != 0)
+        Fail("the preview has '" + loaded + "' loaded, not the " + MODULE_NAME + " beside it (" +
+             Utf8_FromWide(FullPath(folder + MODULE_NAME).c_str()) + ")");
 }
 
 // The count on the status panel's "passes this flight: N" line; -1 when it shows none.
@@ -229,22 +246,57 @@ static long PassesShown(HWND main)
 
 // ---- The runs ------------------------------------------------------------------------------------
 
+// The preview's window, once it shows with the Tailwisp.dll of `folder` loaded; null (the
+// preview ended) when a message box or nothing came instead.
+static HWND WaitForFlight(Preview* preview, const std::string& folder)
+{
+    HWND main = nullptr, box = nullptr;
+    if (!WaitForWindow(*preview, &main, &box) || box != nullptr) {
+        Fail("no window from " + folder + PROGRAM_NAME + (box != nullptr ? ", a message box instead: " + MessageText(box) : ""));
+        End(preview);
+        return nullptr;
+    }
+    ExpectModuleBeside(*preview, folder);
+    return main;
+}
+
+// The passes the host saw the module make, told from the viewpoint fields: at the registry's
+// pace, 3 s, two or more in 7.5 s; at the circuit's own 10 s there would be one at most.
+static void ExpectPasses(HWND main, const std::string& label)
+{
+    long before = PassesShown(main);
+    for (DWORD waited = 0; before < 0 && waited < START_MILLISECONDS; waited += POLL_MILLISECONDS) {
+        Sleep(POLL_MILLISECONDS);  // the panel's text is written by the window's first painting
+        before = PassesShown(main);
+    }
+    Sleep(FLIGHT_MILLISECONDS);
+    const long after = PassesShown(main);
+    const long least = static_cast<long>(FLIGHT_MILLISECONDS / 1000) / TEST_PASS_SECONDS;
+    std::printf("%s: passes this flight: %ld, %ld ms later %ld\n", label.c_str(), before, FLIGHT_MILLISECONDS, after);
+    if (before < 0 || after - before < least)
+        Fail(label + ": the view was re-placed " + std::to_string(after - before) + " times in " +
+             std::to_string(FLIGHT_MILLISECONDS) + " ms, not at least " + std::to_string(least) +
+             " (a pass every " + std::to_string(TEST_PASS_SECONDS) + " s, as the registry says)");
+}
+
+// Ends the preview as its window's close box does.
+static void Close(Preview* preview, HWND main)
+{
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(preview->Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0)
+        Fail("the preview did not end within " + std::to_string(CLOSE_MILLISECONDS) + " ms of WM_CLOSE");
+    End(preview);
+}
+
 static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::string& screenshot)
 {
     const std::string program = unpacked + PROGRAM_NAME;
     Preview preview = Start(program, "");
     if (!preview.Started)
         return;
-    HWND main = nullptr, box = nullptr;
-    if (!WaitForWindow(preview, &main, &box) || box != nullptr) {
-        Fail("no window from " + program + (box != nullptr ? ", a message box instead: " + MessageText(box) : ""));
-        End(&preview);
+    HWND main = WaitForFlight(&preview, unpacked);
+    if (main == nullptr)
         return;
-    }
-    const std::string loaded = LoadedModule(preview, MODULE_NAME);
-    if (lstrcmpiA(FullPath(loaded).c_str(), FullPath(unpacked + MODULE_NAME).c_str()) != 0)
-        Fail("the preview has '" + loaded + "' loaded, not the " + MODULE_NAME + " beside it (" +
-             FullPath(unpacked + MODULE_NAME) + ")");
 
     // The host's fixed viewpoint page: there in the preview, at the address the host side states.
     HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, preview.Process.dwProcessId);
@@ -257,21 +309,7 @@ static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::str
     if (process != nullptr)
         CloseHandle(process);
 
-    // The passes the host saw the module make, told from the viewpoint fields: at the registry's
-    // pace, 3 s, two or more in 7.5 s; at the circuit's own 10 s there would be one at most.
-    long before = PassesShown(main);
-    for (DWORD waited = 0; before < 0 && waited < START_MILLISECONDS; waited += POLL_MILLISECONDS) {
-        Sleep(POLL_MILLISECONDS);  // the panel's text is written by the window's first painting
-        before = PassesShown(main);
-    }
-    Sleep(FLIGHT_MILLISECONDS);
-    const long after = PassesShown(main);
-    const long least = static_cast<long>(FLIGHT_MILLISECONDS / 1000) / TEST_PASS_SECONDS;
-    std::printf("passes this flight: %ld, %ld ms later %ld\n", before, FLIGHT_MILLISECONDS, after);
-    if (before < 0 || after - before < least)
-        Fail("the view was re-placed " + std::to_string(after - before) + " times in " +
-             std::to_string(FLIGHT_MILLISECONDS) + " ms, not at least " + std::to_string(least) +
-             " (a pass every " + std::to_string(TEST_PASS_SECONDS) + " s, as the registry says)");
+    ExpectPasses(main, "from the unpacked folder");
 
     Image picture;
     if (!Capture_Window(main, &picture) || !Image_WritePpm(picture, screenshot))
@@ -284,10 +322,7 @@ static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::str
     if (WaitForSingleObject(preview.Process.hProcess, 0) != WAIT_TIMEOUT || !IsWindow(main))
         Fail("the first preview did not outlive the second one's start");
 
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0)
-        Fail("the preview did not end within " + std::to_string(CLOSE_MILLISECONDS) + " ms of WM_CLOSE");
-    End(&preview);
+    Close(&preview, main);
 
     // The module saved what it flew with; had the preview written the circuit's lines, that would be 10.
     std::string duration;
@@ -298,50 +333,91 @@ static void FlyFromTheUnpackedFolder(const std::string& unpacked, const std::str
 
 static bool Copy(const std::string& from, const std::string& to)
 {
-    if (CopyFileA(from.c_str(), to.c_str(), FALSE))
+    if (CopyFileW(Utf8_ToWide(from).c_str(), Utf8_ToWide(to).c_str(), FALSE))
         return true;
     Fail("cannot copy " + from + " to " + to);
     return false;
+}
+
+static void WriteText(const std::string& path, const char* text)
+{
+    FILE* file = _wfopen(Utf8_ToWide(path).c_str(), L"wb");
+    if (file == nullptr) {
+        Fail("cannot write " + path);
+        return;
+    }
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+// The DLLs a copied preview may have beside it.
+enum Beside { BESIDE_NOTHING, BESIDE_REAL, BESIDE_FOREIGN };
+
+// A folder `name` beside the driver with a copy of the preview and, as Tailwisp.dll, what
+// `beside` says; its path, with a trailing backslash, or empty when the copy failed.
+static std::string PreviewFolder(const std::string& name, Beside beside, const std::string& unpacked,
+                                 const std::string& foreignDll)
+{
+    wchar_t here[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, here);
+    const std::string folder = Utf8_FromWide(here) + "\\" + name + "\\";
+    CreateDirectoryW(Utf8_ToWide(folder).c_str(), nullptr);
+    DeleteFileW(Utf8_ToWide(folder + MODULE_NAME).c_str());
+    if (!Copy(unpacked + PROGRAM_NAME, folder + PROGRAM_NAME))
+        return "";
+    if (beside != BESIDE_NOTHING && !Copy(beside == BESIDE_REAL ? unpacked + MODULE_NAME : foreignDll, folder + MODULE_NAME))
+        return "";
+    return folder;
+}
+
+// A copy in a folder named outside the code page, given a flight of such a name (the double
+// click on a flight file, or a drop on the icon): it finds the DLL beside it and flies the file.
+static void FlyFromAFolderNamedOutsideTheCodePage(const std::string& unpacked)
+{
+    const std::string folder = PreviewFolder(FOREIGN_NAME, BESIDE_REAL, unpacked, "");
+    if (folder.empty())
+        return;
+    const std::string flight = folder + FOREIGN_NAME + ".txt";
+    WriteText(flight, LONG_FLIGHT);
+    Preview preview = Start(folder + PROGRAM_NAME, "\"" + flight + "\"");
+    if (!preview.Started)
+        return;
+    HWND main = WaitForFlight(&preview, folder);
+    if (main == nullptr)
+        return;
+    ExpectPasses(main, "from " + folder + " (ANSI code page " + std::to_string(GetACP()) + ")");
+    Close(&preview, main);
 }
 
 // The starts the preview refuses, each in a folder of its own beside the driver: what lies
 // beside the copied preview, its argument, and what its message box must say.
 static void RefuseWithAMessage(const std::string& unpacked, const std::string& foreignDll)
 {
+    const std::string foreign = FOREIGN_NAME;
     const struct {
-        const char* Folder;
-        const char* Module;     // copied in as Tailwisp.dll; null: none
-        const char* Flight;     // a file written beside it and passed as the argument; null: none
-        const char* Expected;   // in the message box's text
+        std::string Folder;
+        Beside Module;        // copied in as Tailwisp.dll
+        std::string Flight;   // the name of a file written beside it and passed as the argument; empty: none
+        std::string Expected; // in the message box's text
     } cases[] = {
-        {"preview-alone", nullptr, nullptr, "Tailwisp.dll is not beside TailwispPreview.exe"},
-        {"preview-foreign", "foreign", nullptr, "not a module of this host"},
-        {"preview-bad-flight", "real", "start 46.5 6.61 720\n", "bad-flight.txt:1: "},
+        {"preview-alone", BESIDE_NOTHING, "", "Tailwisp.dll is not beside TailwispPreview.exe"},
+        {"preview-alone-" + foreign, BESIDE_NOTHING, "", "\\preview-alone-" + foreign + "\\Tailwisp.dll)"},
+        {"preview-foreign", BESIDE_FOREIGN, "", "not a module of this host"},
+        {"preview-bad-flight", BESIDE_REAL, "bad-flight.txt", "bad-flight.txt:1: "},
+        {"preview-bad-flight-" + foreign, BESIDE_REAL, foreign + ".txt", foreign + ".txt:1: "},
     };
-    char here[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof here, here);
     for (const auto& c : cases) {
-        const std::string folder = std::string(here) + "\\" + c.Folder + "\\";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        DeleteFileA((folder + MODULE_NAME).c_str());
-        if (!Copy(unpacked + PROGRAM_NAME, folder + PROGRAM_NAME))
-            continue;
-        if (c.Module != nullptr &&
-            !Copy(std::string(c.Module) == "real" ? unpacked + MODULE_NAME : foreignDll, folder + MODULE_NAME))
+        const std::string folder = PreviewFolder(c.Folder, c.Module, unpacked, foreignDll);
+        if (folder.empty())
             continue;
         std::string argument;
-        if (c.Flight != nullptr) {
-            const std::string flight = folder + "bad-flight.txt";
-            FILE* file = std::fopen(flight.c_str(), "wb");
-            if (file != nullptr) {
-                std::fputs(c.Flight, file);
-                std::fclose(file);
-            }
-            argument = "\"" + flight + "\"";
+        if (!c.Flight.empty()) {
+            WriteText(folder + c.Flight, "start 46.5 6.61 720\n");
+            argument = "\"" + folder + c.Flight + "\"";
         }
         Preview preview = Start(folder + PROGRAM_NAME, argument);
         if (preview.Started)
-            ExpectRefusal(&preview, c.Folder, c.Expected);
+            ExpectRefusal(&preview, c.Folder, c.Expected.c_str());
     }
 }
 
@@ -410,6 +486,7 @@ int main(int argc, char** argv)
         WriteSetting(HOSTSIDE_SETTING_NAMES[i], &value);
     }
     FlyFromTheUnpackedFolder(unpacked, argv[2]);
+    FlyFromAFolderNamedOutsideTheCodePage(unpacked);
     RefuseWithAMessage(unpacked, argv[3]);
     RefuseBesideTheSimulator(unpacked);
     ShowTheHelp(unpacked);
