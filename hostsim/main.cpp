@@ -66,7 +66,7 @@ static std::vector<HMODULE> LoadPreviewModule(const std::string& folder, std::st
     if (!Files_IsFile(path)) {
         *error = "Tailwisp.dll is not beside TailwispPreview.exe (" + path + ").\n\nUnpack the whole ZIP into one "
                  "folder and start TailwispPreview.exe there: it flies the Tailwisp.dll that lies beside it.";
-    } else if (HMODULE module = Sim_LoadModule(path, false, &why); module == nullptr) {
+    } else if (HMODULE module = Sim_LoadModule(path, true, &why); module == nullptr) {
         *error = "The Tailwisp.dll beside TailwispPreview.exe cannot be flown: " + why + ".\n\nPut the Tailwisp.dll "
                  "of the same ZIP beside TailwispPreview.exe, in place of this one.";
     } else {
@@ -153,7 +153,12 @@ int main(void)
     if (PREVIEW && options.Headless)
         return Fail(2, "--headless is the stand-in host's (hostsim.exe); the preview flies in its window");
     if (help) {
-        std::fputs(Options_Usage().c_str(), stdout);
+        // The preview is started by a double-click, which shows no standard output.
+        if (PREVIEW)
+            MessageBoxW(nullptr, Utf8_ToWide(Options_Usage(true)).c_str(), Utf8_ToWide(WINDOW_NAME).c_str(),
+                        MB_OK | MB_ICONINFORMATION);
+        else
+            std::fputs(Options_Usage(false).c_str(), stdout);
         return 0;
     }
     // Only the preview refuses: the tests start many hostsim.exe side by side. Checked before
@@ -234,7 +239,7 @@ int main(void)
     if (writesSettings && !WriteSettings(Settings_Given(flight.Script, options.Sets), &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
-                                                 : Sim_LoadModules(options.ModulesFolder, options.Headless, &error);
+                                                 : Sim_LoadModules(options.ModulesFolder, true, options.Headless, &error);
     if (!error.empty() || modules.empty()) {
         Sim_UnloadModules(&modules);
         return Fail(1, error);
@@ -245,7 +250,7 @@ int main(void)
         status = Headless_Run(window, options, seconds);
     } else {
         Automation_Start(window, options);
-        status = Window_Run(window);
+        status = Window_Run(window, options.PlaybackSpeed);
     }
     Sim_UnloadModules(&modules);
     if (IsWindow(window))

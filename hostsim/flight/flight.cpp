@@ -1,7 +1,9 @@
 // The flight flown, scripted or recorded: one face over the two models.
 #include "hostsim/flight/flight.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -140,4 +142,58 @@ bool Flight_Finished(const FlightState& state, const Flight& flight)
 double Flight_Seconds(const Flight& flight)
 {
     return flight.Kind == FLIGHT_RECORDED ? Recorded_Seconds(flight.Recording) : Scripted_Seconds(flight.Script);
+}
+
+FlightState Flight_At(const Flight& flight, double seconds, double stepSeconds)
+{
+    const double target = std::clamp(seconds, 0.0, Flight_Seconds(flight));
+    FlightState state = Flight_Start(flight);
+    // Step by step, as the host's ticks fly it: a scenario's turns and climbs are integrated
+    // so, and an aircraft that stands on a recorded stretch keeps the heading it came with.
+    const int64_t steps = static_cast<int64_t>(std::floor(target / stepSeconds));
+    for (int64_t i = 0; i < steps; ++i)
+        Flight_Advance(&state, flight, stepSeconds);
+    if (target > state.Seconds)
+        Flight_Advance(&state, flight, target - state.Seconds);
+    return state;
+}
+
+// ---- Playback ---------------------------------------------------------------------------------
+
+// Owed time under this is rounding, not flight: no step is made of it.
+static const double PLAYBACK_LEAST_STEP_SECONDS = 1e-6;
+
+int Flight_PlaybackSpeed(int speed)
+{
+    return std::clamp(speed, FLIGHT_SLOWEST_PLAYBACK, FLIGHT_FASTEST_PLAYBACK);
+}
+
+void Flight_PlaybackOwe(FlightPlayback* playback, double wallSeconds)
+{
+    if (wallSeconds > 0.0)
+        playback->Owed += wallSeconds * Flight_PlaybackSpeed(playback->Speed);
+}
+
+double Flight_PlaybackStep(FlightPlayback* playback, double stepSeconds)
+{
+    if (playback->Owed < PLAYBACK_LEAST_STEP_SECONDS) {
+        playback->Owed = 0.0;
+        return 0.0;
+    }
+    const double steps = std::ceil(playback->Owed / stepSeconds - PLAYBACK_LEAST_STEP_SECONDS);
+    const double step = steps > 1.0 ? playback->Owed / steps : playback->Owed;
+    playback->Owed -= step;
+    playback->ClockSeconds += step;
+    return step;
+}
+
+void Flight_PlaybackHold(FlightPlayback* playback, double seconds)
+{
+    playback->ClockSeconds += seconds;
+}
+
+uint32_t Flight_PlaybackClock(const FlightPlayback& playback, uint32_t startMilliseconds)
+{
+    const double milliseconds = std::floor(playback.ClockSeconds * 1000.0 + 0.5);
+    return startMilliseconds + static_cast<uint32_t>(static_cast<uint64_t>(milliseconds));
 }

@@ -4,6 +4,7 @@
 #ifndef TAILWISP_HOSTSIM_FLIGHT_H
 #define TAILWISP_HOSTSIM_FLIGHT_H
 
+#include <cstdint>
 #include <string>
 
 #include "hostsim/flight/aircraft.h"
@@ -45,5 +46,44 @@ bool Flight_Finished(const FlightState& state, const Flight& flight);
 
 // Total flying time of all legs, or from a recording's first fix to its last, seconds.
 double Flight_Seconds(const Flight& flight);
+
+// The aircraft `seconds` into the flight (held to 0..Flight_Seconds), where flying there from
+// the start in steps of `stepSeconds` (the host's tick) puts it. Costs a step's flying for each
+// step, as flying there does.
+FlightState Flight_At(const Flight& flight, double seconds, double stepSeconds);
+
+// ---- Playback: the flight against the wall clock ------------------------------------------
+
+// The speeds a flight is played at: flight seconds per second of wall time.
+static const int FLIGHT_SLOWEST_PLAYBACK = 1;
+static const int FLIGHT_FASTEST_PLAYBACK = 32;
+
+// How much flight the wall clock has brought and the host has not flown yet, and the clock
+// the module is served, which runs with the flight: at N times, N times as fast as the wall's.
+struct FlightPlayback {
+    int Speed = FLIGHT_SLOWEST_PLAYBACK;
+    double Owed = 0.0;          // flight seconds not yet flown
+    double ClockSeconds = 0.0;  // the module's clock since the start of the run
+};
+
+// The speed held to FLIGHT_SLOWEST_PLAYBACK..FLIGHT_FASTEST_PLAYBACK.
+int Flight_PlaybackSpeed(int speed);
+
+// `wallSeconds` more of wall time have passed with the flight running: Speed times as much
+// flight is owed.
+void Flight_PlaybackOwe(FlightPlayback* playback, double wallSeconds);
+
+// The next step of what is owed, in as few equal steps as keep each within `stepSeconds`
+// (the host's tick: the module sees each step as a tick of its own, as at 1x); the module's
+// clock moves on by it. 0 when nothing is owed.
+double Flight_PlaybackStep(FlightPlayback* playback, double stepSeconds);
+
+// The module's clock held still for `seconds` of its own without the flight: the time a
+// slew takes, which the module counts as it counts any tick.
+void Flight_PlaybackHold(FlightPlayback* playback, double seconds);
+
+// The module's millisecond clock, `startMilliseconds` at the start of the run; it wraps as a
+// 32-bit count does.
+uint32_t Flight_PlaybackClock(const FlightPlayback& playback, uint32_t startMilliseconds);
 
 #endif

@@ -66,7 +66,7 @@ HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string
     return module;
 }
 
-std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, std::string* error)
+std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, bool directTicks, std::string* error)
 {
     std::vector<HMODULE> modules;
     WIN32_FIND_DATAW found;
@@ -76,7 +76,7 @@ std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedCl
         return modules;
     }
     // A headless run delivers most ticks itself, which needs the modules' hooks as they install them.
-    const bool capturing = simulatedClock && DirectTick_BeginLoad();
+    const bool capturing = directTicks && DirectTick_BeginLoad();
     do {
         HMODULE module = Sim_LoadModule(folder + "\\" + Utf8_FromWide(found.cFileName), simulatedClock, error);
         if (module == nullptr)

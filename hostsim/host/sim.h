@@ -1,5 +1,5 @@
 // The stand-in simulator's services to its modules: the aircraft its LookupVariable serves,
-// the module's registry key, the loading of modules and the clock a headless run gives them.
+// the module's registry key, the loading of modules and the clock the run gives them.
 // The contract itself (fields, table, tokens, tick) is the host side's (hostsim/host/host_side.h).
 #ifndef TAILWISP_HOSTSIM_SIM_H
 #define TAILWISP_HOSTSIM_SIM_H
@@ -17,7 +17,7 @@
 // Simulator-wide state, on the user-interface thread only, read by what the module calls:
 // LookupVariable serves SimAircraft, the redirected timeGetTime returns SimClock.
 extern FlightState SimAircraft;  // written by the session (program/session.h) only
-extern uint32_t SimClock;        // milliseconds; written by the headless run (program/headless.h) only
+extern uint32_t SimClock;        // milliseconds; written by the run, headless or in the window, only
 extern long SimLookups;          // LookupVariable calls so far, counted by LookupVariable
 
 // Whether the module has written the viewpoint's fields since the last call, and if so a copy
@@ -39,9 +39,10 @@ long Sim_ReadSetting(const char* name, long absent);
 // among the reasons), when it cannot be used; it is then unloaded again.
 HMODULE Sim_LoadModule(const std::string& path, bool simulatedClock, std::string* error);
 
-// Loads every *.dll of `folder`, as Sim_LoadModule does. Returns the modules loaded;
-// *error says why one failed (and loading stops there).
-std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, std::string* error);
+// Loads every *.dll of `folder`, as Sim_LoadModule does. With `directTicks` (a headless run)
+// the hooks they install are recorded for hostsim/host/direct_tick.h. Returns the modules
+// loaded; *error says why one failed (and loading stops there).
+std::vector<HMODULE> Sim_LoadModules(const std::string& folder, bool simulatedClock, bool directTicks, std::string* error);
 
 // Unloads the modules, last loaded first; each saves its settings on the way out.
 void Sim_UnloadModules(std::vector<HMODULE>* modules);

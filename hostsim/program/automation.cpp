@@ -30,10 +30,12 @@ static DWORD Milliseconds(double seconds)
     return static_cast<DWORD>(seconds * 1000.0 < most ? seconds * 1000.0 : most);
 }
 
-// What --choose and --open-menu do once their time has come.
+// What --go-to, --choose and --open-menu do once their time has come.
 static void CALLBACK OnScriptTimer(HWND window, UINT, UINT_PTR, DWORD)
 {
     KillTimer(window, TIMER_SCRIPT);
+    if (Script.GoTo >= 0.0)
+        Window_GoTo(Script.GoTo);
     for (const auto& item : MODULE_ITEMS) {
         if (Script.Choose != item.Choice)
             continue;
@@ -82,7 +84,7 @@ static DWORD WINAPI QuitLater(LPVOID parameter)
 void Automation_Start(HWND window, const Options& options)
 {
     Script = options;
-    if (!Script.Choose.empty() || Script.OpenMenu)
+    if (!Script.Choose.empty() || Script.OpenMenu || Script.GoTo >= 0.0)
         SetTimer(window, TIMER_SCRIPT, Milliseconds(Script.After), OnScriptTimer);
     if (Script.QuitAfter > 0.0)
         CloseHandle(CreateThread(nullptr, 0, QuitLater, window, 0, nullptr));

@@ -105,6 +105,12 @@ std::string Files_WhyNotWritten(const std::string& path, int error)
     return "the write failed (is the disk full?)";
 }
 
+bool Files_DiskFull(int error)
+{
+    const DWORD last = GetLastError();
+    return error == ENOSPC || last == ERROR_DISK_FULL || last == ERROR_HANDLE_DISK_FULL;
+}
+
 // ---- Messages -------------------------------------------------------------------------------
 
 void Files_Print(FILE* stream, const char* format, ...)
@@ -133,6 +139,9 @@ void Files_Print(FILE* stream, const char* format, ...)
         return;
     }
     std::fwrite(buffer.data(), 1, static_cast<size_t>(length), stream);
+    // Out now: stderr redirected to a file is buffered, and a line kept back would come after
+    // the stdout lines printed next.
+    std::fflush(stream);
 }
 
 // ---- A run's files: cleared before, written under temporary names, renamed once complete ----

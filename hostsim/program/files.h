@@ -31,6 +31,10 @@ bool Files_MakeFolder(const std::string& path, std::string* reason);
 // library's error number of the failure (`error`, 0 for none known).
 std::string Files_WhyNotWritten(const std::string& path, int error);
 
+// Whether a write that failed with the C library's error number `error` (0 for none known)
+// failed because the disk is full: by that number, or the system's last error.
+bool Files_DiskFull(int error);
+
 // printf to `stream` (stdout or stderr) for the host's messages. The text is UTF-8, as the
 // program's paths are, and shown as the characters it means: a console is given it as UTF-16,
 // anything else (a file, a pipe, the Unix side of Wine) as the UTF-8 itself.

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-static const uint32_t CLOCK_AT_START = 3600000;  // ms: the machine has been up an hour
 // One tick in this many goes through the platform's queue, the first one included: one every
 // 56 s of flight. The others are delivered directly (hostsim/host/direct_tick.h), which under
 // Wine costs a small share of a queued tick (scripts/bench compares them). The window's other
 // messages are taken with the queued ones.
 static const int64_t PLATFORM_TICK_EVERY = 1024;
+static const DWORD PROGRESS_EVERY_MILLISECONDS = 1000;  // wall time, at least, between two progress lines
 
 static std::string FramesFolder(const Options& options)
 {
@@ -98,7 +98,9 @@ static bool WriteSummary(const std::string& path, const std::string& heading, co
         return false;
     std::fputs(heading.c_str(), file);
     Summary_Print(file, passes);
-    const bool failed = std::ferror(file) != 0;
+    // Flushed here, not left to fclose: the C run-time's fclose may not report a last write
+    // that failed, and the summary fits its buffer whole.
+    const bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
     return std::fclose(file) == 0 && !failed;
 }
 
@@ -124,12 +126,14 @@ static BOOL WINAPI OnConsoleControl(DWORD event)
 struct RunFiles {
     const Options* Given = nullptr;
     FILE* Trace = nullptr;
+    std::string TracePath;      // its temporary name
     std::string Frames;         // the frames' folder, its finished name
     int FrameDigits = 4;
     int64_t FramesWritten = 0;
     bool FramesFailed = false;
     bool FramesCapped = false;
     double NextFrameSeconds = 0.0;
+    std::string DiskFull;       // the file a write into failed for a full disk; the run stops
 };
 static RunFiles Run;
 
@@ -137,16 +141,23 @@ static RunFiles Run;
 // FrameEvery seconds of flight (or on every tick when that is shorter), a frame.
 static void OnTick(const TraceRow& row)
 {
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
     Trace_WriteRow(Run.Trace, row);
+    if (std::ferror(Run.Trace) != 0 && Run.DiskFull.empty() && Files_DiskFull(errno))
+        Run.DiskFull = Run.TracePath;
     const Options& options = *Run.Given;
     if (Run.FramesFailed || Run.FramesCapped || !Filmed(options, row) || row.Seconds + 1e-9 < Run.NextFrameSeconds)
         return;
     const std::string path = Files_Partial(Run.Frames) + Files_FrameName(Run.FrameDigits, Run.FramesWritten + 1);
     errno = 0;
+    SetLastError(ERROR_SUCCESS);
     if (WriteFrame(row.Pass, path, options.Zoom)) {
         ++Run.FramesWritten;
+    } else if (const int error = errno; Files_DiskFull(error)) {
+        Run.DiskFull = path;
+        Run.FramesFailed = true;
     } else {
-        const int error = errno;
         Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
         Run.FramesFailed = true;  // one line for the lot; the run fails below
     }
@@ -160,6 +171,16 @@ static void OnTick(const TraceRow& row)
     Run.NextFrameSeconds += options.FrameEvery;
     if (Run.NextFrameSeconds < row.Seconds)  // after a gap between passes filmed, or shorter than a tick
         Run.NextFrameSeconds = row.Seconds + options.FrameEvery;
+}
+
+// A full disk ends the run with one line: the file that could not be written. Nothing is
+// renamed, so what the run wrote keeps its temporary name. Returns the exit status.
+static int StopForAFullDisk(const std::string& path)
+{
+    Files_Print(stderr, "hostsim: the disk is full: %s could not be written; the run stops, and what it wrote keeps "
+                        "its .partial name\n",
+                path.c_str());
+    return 1;
 }
 
 int Headless_Run(HWND window, const Options& options, double seconds)
@@ -204,12 +225,14 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     Run = RunFiles();
     Run.Given = &options;
     Run.Trace = trace;
+    Run.TracePath = Files_Partial(base + ".csv");
     Run.Frames = frames;
     Run.FrameDigits = Files_FrameDigits(ticks);
     Session.OnTick = OnTick;
     int64_t flown = 0;  // ticks the module has had
-    SimClock = CLOCK_AT_START;
-    while (flown < ticks && Interrupted == 0) {
+    DWORD lastProgress = started;  // the latest progress line, or the start; GetTickCount milliseconds
+    SimClock = SESSION_CLOCK_AT_START;
+    while (flown < ticks && Interrupted == 0 && Run.DiskFull.empty()) {
         Session_Advance(SESSION_TICK_SECONDS);
         SimClock += SESSION_TICK_MILLISECONDS;
         if (!options.QueueEveryTick && flown % PLATFORM_TICK_EVERY != 0 && DirectTick_Ready()) {
@@ -220,18 +243,29 @@ int Headless_Run(HWND window, const Options& options, double seconds)
                 break;
         }
         ++flown;
-        const int64_t tenths = flown * 10 / ticks;  // of the flight, on the stderr every time one more is flown
-        if (tenths != (flown - 1) * 10 / ticks && flown < ticks)
+        // On stderr at each tenth of the flight flown, when a second or more has gone by since
+        // the start or the line before: a run of a second or less says nothing until its table.
+        const int64_t tenths = flown * 10 / ticks;
+        if (tenths != (flown - 1) * 10 / ticks && flown < ticks && GetTickCount() - lastProgress >= PROGRESS_EVERY_MILLISECONDS) {
+            lastProgress = GetTickCount();
             Files_Print(stderr, "hostsim: %s: %lld0%% of %.10g s flown\n", Session.Flight.Name.c_str(),
-                           static_cast<long long>(tenths), seconds);
+                        static_cast<long long>(tenths), seconds);
+        }
     }
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     Session.OnTick = nullptr;
     const int64_t framesWritten = Run.FramesWritten;
     const bool framesFailed = Run.FramesFailed;
     const int frameDigits = Run.FrameDigits;
-    const bool traceFailed = std::ferror(trace) != 0;
+    const std::string diskFull = Run.DiskFull;
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
+    const bool traceFailed = std::fflush(trace) != 0 || std::ferror(trace) != 0;  // as the summary's, below
     const bool traceClosed = std::fclose(trace) == 0;
+    if (!diskFull.empty())
+        return StopForAFullDisk(diskFull);
+    if ((!traceClosed || traceFailed) && Files_DiskFull(errno))
+        return StopForAFullDisk(Files_Partial(base + ".csv"));
     if (flown < ticks) {
         // Nothing is renamed: what was written keeps its temporary name.
         Files_Print(stderr, "hostsim: interrupted after %.1f of %.10g s flown: the run is incomplete and wrote no "
@@ -240,22 +274,40 @@ int Headless_Run(HWND window, const Options& options, double seconds)
                     framesWritten > 0 ? Files_Partial(frames).c_str() : "");
         return 1;
     }
-    errno = 0;
-    Files_Record(&outputs, traceClosed && !traceFailed, base + ".csv");
-
     const std::vector<PassSummary>& passes = Session.Table.Passes;
     const std::string title = Summary_SettingsLine(Session.Flight, options.Sets);
     const std::string heading = title + "\n" + Summary_Recording(Session.Flight);
-    errno = 0;
-    Files_Record(&outputs,
-                 Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes, Session.Flight),
-                 base + ".svg");
     char count[96];
     if (Session.Starts.EveryTick)
         std::snprintf(count, sizeof count, "a new pass every tick: %lld viewpoints",
                       static_cast<long long>(Session.Starts.Viewpoints));
     else
         std::snprintf(count, sizeof count, "%zu pass%s", passes.size(), passes.size() == 1 ? "" : "es");
+    // The plot and the summary are written before anything is renamed: should the disk fill,
+    // nothing is finished.
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
+    const bool plotted =
+        Plot_Write(Files_InCodePage(Files_Partial(base + ".svg")), title, Session.Rows, passes, Session.Flight);
+    const int plotError = errno;
+    if (!plotted && Files_DiskFull(plotError))
+        return StopForAFullDisk(Files_Partial(base + ".svg"));
+    bool summarised = false;
+    int summaryError = 0;
+    if (!framesFailed) {
+        SetLastError(ERROR_SUCCESS);
+        errno = 0;
+        // A pass a tick is said above the table as on the console: its rows are one a tick.
+        const std::string above = Session.Starts.EveryTick ? heading + count + "\n" : heading;
+        summarised = WriteSummary(Files_Partial(base + "-summary.txt"), above, passes);
+        summaryError = errno;
+        if (!summarised && Files_DiskFull(summaryError))
+            return StopForAFullDisk(Files_Partial(base + "-summary.txt"));
+    }
+    errno = 0;
+    Files_Record(&outputs, traceClosed && !traceFailed, base + ".csv");
+    errno = plotError;
+    Files_Record(&outputs, plotted, base + ".svg");
     Files_Print(stdout, "%s%.0f s flown in %.1f s, %lld ticks, %ld variable lookups, %s\n\n", heading.c_str(),
                 SimAircraft.Seconds, (GetTickCount() - started) / 1000.0, static_cast<long long>(ticks), SimLookups, count);
     Files_Print(stdout, "%s", Summary_Digest(passes, base + "-summary.txt").c_str());
@@ -266,12 +318,12 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     outputs.Failed = outputs.Failed || framesFailed;
     if (wantFrames && !framesFailed && Files_MoveFrames(&outputs, frames, frameDigits, framesWritten) && framesWritten > 0)
         outputs.Written.push_back(std::to_string(framesWritten) + " frames in " + frames);
-    // The summary last: a folder with it holds a whole run.
+    // The summary's name last: a folder with it holds a whole run.
     if (!outputs.Failed) {
-        errno = 0;
-        // A pass a tick is said above the table as on the console: its rows are one a tick.
-        const std::string above = Session.Starts.EveryTick ? heading + count + "\n" : heading;
-        Files_Record(&outputs, WriteSummary(Files_Partial(base + "-summary.txt"), above, passes), base + "-summary.txt");
+        errno = summaryError;
+        Files_Record(&outputs, summarised, base + "-summary.txt");
+    } else if (summarised) {
+        Files_Clear(Files_Partial(base + "-summary.txt"));
     }
 
     if (!outputs.Written.empty()) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "hostsim/flight/flight.h"
 #include "hostsim/flight/words.h"
 #include "hostsim/host/host_side.h"
 #include "hostsim/host/settings.h"
@@ -59,6 +60,12 @@ static const char USAGE[] =
     "                       simulator's default view, taken as 60 degrees across)\n"
     "                       A run writes at most 1000 frames (742 MB); one that could write\n"
     "                       more is refused before it starts\n"
+    "  --playback-speed N   interactive: fly N times as fast as real time, 1 to 32 (1); the\n"
+    "                       module's clock runs with the flight, so each pass lasts what it\n"
+    "                       lasts at 1x, in flight time. In the window: World > Playback\n"
+    "                       speed, or the keys + and -\n"
+    "  --go-to S            interactive: after --after seconds, put the aircraft S seconds\n"
+    "                       into the flight, 0 to 86400, as the slider under the status does\n"
     "  --choose ITEM        interactive: choose a module command after --after seconds, as\n"
     "                       the menu does: toggle, configure or about\n"
     "  --open-menu          interactive: open the Tailwisp pop-up after --after seconds\n"
@@ -69,13 +76,39 @@ static const char USAGE[] =
     "                       around the window (menus and dialogs included) as a PPM file\n"
     "  --help               this text\n";
 
+// The preview's: what it takes, in its window (no --headless run and none of its files).
+static const char PREVIEW_USAGE[] =
+    "Usage: TailwispPreview [OPTIONS] [FLIGHT]\n"
+    "\n"
+    "Flies the Tailwisp.dll beside this program in a stand-in of the simulator, in its window:\n"
+    "the circuit built in, or FLIGHT, a scenario (.txt) or a flight recorder's log (.igc).\n"
+    "The module's menu is the Tailwisp pop-up under Views.\n"
+    "\n"
+    "  --playback-speed N   fly N times as fast as real time, 1 to 32 (1); each pass lasts\n"
+    "                       what it lasts at 1x, in flight time. In the window: World >\n"
+    "                       Playback speed, or the keys + and -\n"
+    "  --go-to S            after --after seconds, put the aircraft S seconds into the flight,\n"
+    "                       0 to 86400, as the slider under the status does\n"
+    "  --write-settings     write the settings of FLIGHT and of --set to the registry before\n"
+    "                       the module reads them; without it the preview writes none\n"
+    "  --set NAME=VALUE     with --write-settings: a setting; NAME is one of SETTINGS\n"
+    "  --modules FOLDER     fly the modules of FOLDER instead of the Tailwisp.dll beside it\n"
+    "  --choose ITEM        choose a module command after --after seconds, as the menu\n"
+    "                       does: toggle, configure or about\n"
+    "  --open-menu          open the Tailwisp pop-up after --after seconds\n"
+    "  --after S            0 to 3600 (1.5)\n"
+    "  --quit-after S       end the program after S seconds, 0 to 86400 (0: never)\n"
+    "  --screenshot FILE    just before --quit-after ends it, save the screen around the\n"
+    "                       window as a PPM file\n"
+    "  --help               this text\n";
+
 static const char SETTINGS_MARK[] = "SETTINGS";
 static const size_t USAGE_INDENT = 23;   // columns of an option's text
 static const size_t USAGE_WIDTH = 92;    // the longest line, columns
 
-std::string Options_Usage(void)
+std::string Options_Usage(bool preview)
 {
-    std::string usage = USAGE;
+    std::string usage = preview ? PREVIEW_USAGE : USAGE;
     const size_t mark = usage.find(SETTINGS_MARK);
     // The names, wrapped under the option's text.
     std::string names;
@@ -112,6 +145,7 @@ static const SecondsOption SECONDS_OPTIONS[] = {
     {"--frames-for", &Options::FramesFor, 0.0, DAY_SECONDS},
     {"--after", &Options::After, 0.0, HOUR_SECONDS},
     {"--quit-after", &Options::QuitAfter, 0.0, DAY_SECONDS},
+    {"--go-to", &Options::GoTo, 0.0, DAY_SECONDS},
 };
 static const long MOST_PASS_NUMBER = 1000000000;
 
@@ -164,7 +198,8 @@ static bool ParseSet(const std::string& text, ScenarioSetting* setting, std::str
 }
 
 // The options of an interactive run, which a headless one would ignore.
-static const char* const INTERACTIVE_OPTIONS[] = {"--choose", "--open-menu", "--after", "--quit-after", "--screenshot"};
+static const char* const INTERACTIVE_OPTIONS[] = {"--choose",     "--open-menu",      "--after", "--quit-after",
+                                                  "--screenshot", "--playback-speed", "--go-to"};
 
 static bool IsInteractive(const std::string& arg)
 {
@@ -208,6 +243,14 @@ bool Options_Parse(int argc, const char* const* argv, Options* o, bool* help, st
         } else if (arg == "--frame-passes" && hasValue) {
             if (!PassNumbers(argv[++i], &o->FramePasses))
                 return Fail(problem, arg + " " + argv[i] + ": expected pass numbers such as 2,6,26");
+        } else if (arg == "--playback-speed" && hasValue) {
+            double speed = 0.0;
+            if (!Words_ParseDecimal(argv[++i], &speed) || speed != std::floor(speed) || speed < FLIGHT_SLOWEST_PLAYBACK ||
+                speed > FLIGHT_FASTEST_PLAYBACK)
+                return Fail(problem, arg + " " + Words_Shown(argv[i]) + ": expected a whole number from " +
+                                         std::to_string(FLIGHT_SLOWEST_PLAYBACK) + " to " +
+                                         std::to_string(FLIGHT_FASTEST_PLAYBACK));
+            o->PlaybackSpeed = static_cast<int>(speed);
         } else if (arg == "--choose" && hasValue) {
             o->Choose = argv[++i];
             if (o->Choose != "toggle" && o->Choose != "configure" && o->Choose != "about")

@@ -7,8 +7,9 @@
 
 #include "hostsim/flight/scenario.h"
 
-// What --help prints.
-std::string Options_Usage(void);
+// What --help says: the stand-in host's usage, or with `preview` the preview's (only what it
+// takes).
+std::string Options_Usage(bool preview);
 
 // Empty paths mean the defaults next to the program. Seconds are simulated for --headless
 // and real otherwise.
@@ -30,6 +31,8 @@ struct Options {
     double After = 1.5;
     double QuitAfter = 0.0;
     std::string Screenshot;
+    int PlaybackSpeed = 1;  // the window's: flight seconds per second of wall time
+    double GoTo = -1.0;     // the window's: seconds into the flight to put the aircraft at after After; < 0: none
 };
 
 // Reads the command line into *options. *help is set for --help (nothing else is then

@@ -13,6 +13,7 @@ void Session_Start(const Flight& flight, double passSeconds)
     Session.Starts = PassStarts_Start(passSeconds);
     Session.Map = Map_Plan(flight, 1.0);
     Session.Flights = 1;
+    Session.PassSeconds = passSeconds;
     Session.LastRestart = SESSION_NOT_RESTARTED;
     SimAircraft = Flight_Start(flight);
 }
@@ -41,6 +42,13 @@ void Session_OpenFlight(const Flight& flight)
     Session.Map = Map_Plan(flight, 1.0);
     Session.Map.Flight = number;  // the restart numbers it on, so the window's map layer is drawn anew
     Session_Restart(SESSION_FLIGHT_OPENED);
+}
+
+void Session_GoTo(double seconds)
+{
+    const double from = SimAircraft.Seconds;
+    SimAircraft = Flight_At(Session.Flight, seconds, SESSION_TICK_SECONDS);
+    PassStarts_Slewed(&Session.Starts, SimAircraft.Seconds - from);
 }
 
 const TraceRow& Session_ObserveTick(void)

@@ -15,6 +15,8 @@
 
 static const uint32_t SESSION_TICK_MILLISECONDS = 55;  // the host ticks about 18 times a second
 static const double SESSION_TICK_SECONDS = SESSION_TICK_MILLISECONDS / 1000.0;
+// The module's clock (SimClock) when a run begins: the machine has been up an hour.
+static const uint32_t SESSION_CLOCK_AT_START = 3600000;  // milliseconds
 
 // Why the flight went back to its start.
 enum SessionRestart { SESSION_NOT_RESTARTED, SESSION_RESTARTED_AT_END, SESSION_RESTARTED_BY_MENU, SESSION_FLIGHT_OPENED };
@@ -30,6 +32,7 @@ struct SessionState {
     int Flights;                  // flights begun: 1, and one more for each restart
     SessionRestart LastRestart;   // why the latest flight began
     int64_t TicksObserved;        // ticks the host has read the fields back after, all flights
+    double PassSeconds;           // the FlyByDuration the module was given at the start
     // Told of each tick once it is observed, with its row (the headless run writes its files
     // so); null for none.
     void (*OnTick)(const TraceRow& row);
@@ -56,6 +59,11 @@ void Session_Restart(SessionRestart why);
 // Flies `flight` from its start instead of the flight being flown, as a restart does: the
 // module keeps its state and its settings (the scenario's setting lines are not applied).
 void Session_OpenFlight(const Flight& flight);
+
+// Puts the aircraft `seconds` into the flight at once, as the simulator's slew moves it: the
+// module keeps its state and sees the aircraft somewhere else on its next tick; the rows and
+// tracks go on from there.
+void Session_GoTo(double seconds);
 
 // Runs after the module has seen a tick (its hooks come before the host's window procedure):
 // reads the fields back, tells a pass start, and records the tick, counting it in

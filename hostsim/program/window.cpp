@@ -1,7 +1,8 @@
 // The host's main window: the map and the camera view of the flight, a status panel, the
-// host's menus, and the flight in real time.
+// host's menus, and the flight at 1 to 32 times real time.
 #include "hostsim/program/window.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cmath>
@@ -26,10 +27,25 @@ static const int MAP_SIZE = 480;
 static const int CLIENT_WIDTH = MAP_SIZE + CAMERA_VIEW_WIDTH, CLIENT_HEIGHT = MAP_SIZE;
 static const int STATUS_MARGIN = 12, STATUS_LINE_HEIGHT = 18;
 static const int ZOOM_LABEL_MARGIN = 6;  // pixels from the camera view's bottom left corner
-static const double LONGEST_STEP_SECONDS = 0.25;  // a stalled timer does not make the aircraft jump
+static const double LONGEST_STEP_SECONDS = 0.25;  // wall time: a stalled timer does not make the aircraft jump
+// The slider under the status panel: a point of the flight to go to, in whole seconds.
+static const int SLIDER_HEIGHT = 24;
+static const int SLIDER_ID = 201;
+// A slew holds the aircraft at its new place while the module's clock runs on in ticks of
+// this much, the most a tick of the module counts, until the module starts its next pass
+// there; for a pass's length (the longer of the latest period and the duration given) and a
+// little more, and never longer than SLEW_MOST_SECONDS.
+static const double SLEW_TICK_SECONDS = 1.0;
+static const double SLEW_SLACK_SECONDS = 2.0;
+static const double SLEW_MOST_SECONDS = 3600.0;
 
 // The host's own menu commands.
-enum { ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA, ID_OPEN_FLIGHT };
+enum {
+    ID_RESTART = 100, ID_PAUSE, ID_EXIT, ID_HOST_ABOUT, ID_VIEW_MAP, ID_VIEW_CAMERA, ID_OPEN_FLIGHT, ID_AIRCRAFT_KIND,
+    ID_FASTER, ID_SLOWER,
+    ID_SPEED_FIRST  // ID_SPEED_FIRST + i plays at 2^i times, up to the fastest
+};
+static const int SPEED_ITEMS = 6;  // 1x, 2x, 4x ... 32x
 // The camera view's zoom, by the menu or the simulator's zoom keys: = (or +) in, - out,
 // Backspace back to 1.
 enum { ID_ZOOM_IN = 120, ID_ZOOM_OUT, ID_ZOOM_NORMAL };
@@ -43,6 +59,13 @@ static const char MODULE_MENU[] = "Views > Tailwisp";
 // tick timer, read by the tick timer and the status panel.
 static bool Paused;
 static uint32_t LastRealTime;  // timeGetTime at the previous timer tick, milliseconds
+// The flight against the wall clock, and the module's clock (SimClock) that runs with it.
+static FlightPlayback Playback;
+static bool TickPosted;         // a tick is on its way to the module and the host has not seen it back
+static int SlewTicksLeft;       // ticks the aircraft is held after a slew, until the module's next pass
+static bool SliderDragged;      // the slider's thumb is held: the painting leaves it where it is
+static HWND Slider;             // the point of the flight, the window's child
+static HACCEL SpeedKeys;        // + and - for the playback speed
 // The map's layer, drawn by the painting alone.
 static MapLayer MapPicture;
 // The status panel, a static control whose text the painting writes (so that a screen reader
@@ -65,8 +88,13 @@ static HMENU MenuBar(void)
         {"&Flights",
          {{MF_STRING, ID_OPEN_FLIGHT, "&Open flight..."}, {MF_STRING, ID_RESTART, "&Restart flight"},
           {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_EXIT, "E&xit"}}},
-        {"&World", {{MF_STRING, ID_PAUSE, "&Pause"}}},
-        {"&Aircraft", {{MF_STRING | MF_GRAYED, 0, "Scripted by the scenario"}}},
+        {"&World", {{MF_STRING, ID_PAUSE, "&Pause"}, {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_FASTER, "&Faster\tNum +"},
+                    {MF_STRING, ID_SLOWER, "&Slower\tNum -"}, {MF_SEPARATOR, 0, ""},
+                    {MF_STRING, ID_SPEED_FIRST + 0, "Playback speed &1x"}, {MF_STRING, ID_SPEED_FIRST + 1, "Playback speed &2x"},
+                    {MF_STRING, ID_SPEED_FIRST + 2, "Playback speed &4x"}, {MF_STRING, ID_SPEED_FIRST + 3, "Playback speed &8x"},
+                    {MF_STRING, ID_SPEED_FIRST + 4, "Playback speed 1&6x"},
+                    {MF_STRING, ID_SPEED_FIRST + 5, "Playback speed &32x"}}},
+        {"&Aircraft", {{MF_STRING | MF_GRAYED, ID_AIRCRAFT_KIND, "Scripted by the scenario"}}},
         {"&Views", {{MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_MAP, "&Map"},
                     {MF_STRING | MF_CHECKED | MF_GRAYED, ID_VIEW_CAMERA, "&Camera view"},
                     {MF_SEPARATOR, 0, ""}, {MF_STRING, ID_ZOOM_IN, "Zoom &in\t="},
@@ -172,16 +200,20 @@ static std::string StatusText(HWND window)
 {
     std::string lines[STATUS_LINES];
     char line[160];
-    std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s%s", Session.Flight.Name.c_str(), SimAircraft.Seconds,
-                  Flight_Seconds(Session.Flight), Paused ? "   (paused)" : "");
+    const bool recorded = Session.Flight.Kind == FLIGHT_RECORDED;
+    std::snprintf(line, sizeof line, "%s   t = %.1f of %.0f s   at %dx%s", Session.Flight.Name.c_str(), SimAircraft.Seconds,
+                  Flight_Seconds(Session.Flight), Playback.Speed,
+                  Paused ? "   (paused)" : !IsWindowEnabled(window) ? "   (stopped: a dialog is open)" : "");
     lines[0] = line;
     std::snprintf(line, sizeof line, "flight %d%s", Session.Flights,
-                  Session.LastRestart == SESSION_RESTARTED_AT_END ? ": restarted at the end of the scenario"
+                  Session.LastRestart == SESSION_RESTARTED_AT_END
+                      ? (recorded ? ": restarted at the end of the recorded flight" : ": restarted at the end of the scenario")
                   : Session.LastRestart == SESSION_RESTARTED_BY_MENU ? ": restarted from the menu"
                   : Session.LastRestart == SESSION_FLIGHT_OPENED ? ": opened from a file" : "");
     lines[1] = line;
-    std::snprintf(line, sizeof line, "aircraft: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f", SimAircraft.Altitude,
-                  SimAircraft.SpeedKnots, SimAircraft.Heading, SimAircraft.Pitch);
+    std::snprintf(line, sizeof line, "aircraft %s: %.0f m, %.0f kt, heading %03.0f, pitch %+.1f",
+                  recorded ? "flown from the log" : "scripted", SimAircraft.Altitude, SimAircraft.SpeedKnots,
+                  SimAircraft.Heading, SimAircraft.Pitch);
     lines[2] = line;
     lines[3] = FlyByShown(window);
     lines[4] = "passes this flight: " + std::to_string(Session.Starts.Passes);
@@ -196,6 +228,28 @@ static std::string StatusText(HWND window)
     for (const std::string& l : lines)
         text += l + "\r\n";
     return text;
+}
+
+// The Aircraft drop-down says what moves the aircraft: the scenario's legs or a log's fixes.
+static void ShowFlightKind(HWND window)
+{
+    const char* const text = Session.Flight.Kind == FLIGHT_RECORDED ? "Flown through the recorded log's fixes"
+                                                                    : "Scripted by the scenario";
+    char shown[64] = "";
+    GetMenuStringA(GetMenu(window), ID_AIRCRAFT_KIND, shown, sizeof shown, MF_BYCOMMAND);
+    if (std::string(shown) != text)
+        ModifyMenuA(GetMenu(window), ID_AIRCRAFT_KIND, MF_BYCOMMAND | MF_STRING | MF_GRAYED, ID_AIRCRAFT_KIND, text);
+}
+
+// The slider at the aircraft's point of the flight, over the whole flight, unless it is held.
+static void ShowPoint(void)
+{
+    if (SliderDragged)
+        return;
+    const LPARAM end = static_cast<LPARAM>(std::ceil(Flight_Seconds(Session.Flight)));
+    if (SendMessageA(Slider, TBM_GETRANGEMAX, 0, 0) != end)
+        SendMessageA(Slider, TBM_SETRANGEMAX, TRUE, end);
+    SendMessageA(Slider, TBM_SETPOS, TRUE, static_cast<LPARAM>(SimAircraft.Seconds));
 }
 
 static void OnPaint(HWND window)
@@ -215,6 +269,8 @@ static void OnPaint(HWND window)
     FillRect(dc, &below, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EndPaint(window, &paint);
     SetWindowTextA(StatusPanel, StatusText(window).c_str());
+    ShowFlightKind(window);
+    ShowPoint();
 }
 
 // A zoom command from the menu or its key: the camera view redrawn at the new zoom.
@@ -233,18 +289,89 @@ static bool OnZoomKey(HWND window, WPARAM key)
     return id != 0;
 }
 
-// The flight moves on in real time, and the module gets its tick.
+// Whether the flight stands: paused, or a modal dialog (the module's, the host's About) over
+// the window, which the dialog disables. The module's clock stands with it.
+static bool FlightStands(HWND window)
+{
+    return Paused || !IsWindowEnabled(window);
+}
+
+// The next tick of the module: one step of the flight owed (or of a slew's hold, the aircraft
+// where it is), the module's clock moved on by as much, and the tick posted, as the simulator
+// posts it. Its return (OnTickSeen) asks for the next while more is owed.
+static void PostNextTick(HWND window)
+{
+    if (SlewTicksLeft > 0) {
+        --SlewTicksLeft;
+        Flight_PlaybackHold(&Playback, SLEW_TICK_SECONDS);
+    } else if (const double step = Flight_PlaybackStep(&Playback, SESSION_TICK_SECONDS); step > 0.0) {
+        Session_Advance(step);
+        if (Flight_Finished(SimAircraft, Session.Flight))
+            Session_Restart(SESSION_RESTARTED_AT_END);
+    }
+    SimClock = Flight_PlaybackClock(Playback, SESSION_CLOCK_AT_START);
+    TickPosted = PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0) != 0;
+}
+
+// The wall clock's time since the last timer tick, times the playback speed, is owed to the
+// flight, unless it stands; a tick goes to the module in any case, as the simulator's do.
 static void OnTimerTick(HWND window)
 {
     const uint32_t now = timeGetTime();
     const double seconds = std::fmin((now - LastRealTime) / 1000.0, LONGEST_STEP_SECONDS);
     LastRealTime = now;
-    if (!Paused) {
-        Session_Advance(seconds);
-        if (Flight_Finished(SimAircraft, Session.Flight))
-            Session_Restart(SESSION_RESTARTED_AT_END);
-    }
-    PostMessageA(window, HOSTSIDE_TICK_MESSAGE, 0, 0);
+    if (!FlightStands(window))
+        Flight_PlaybackOwe(&Playback, seconds);
+    if (!TickPosted)
+        PostNextTick(window);
+}
+
+// The module has had its tick: the host reads the fields back, and ticks again at once while
+// flight is owed (at N times, N ticks a timer tick) or a slew waits for the module's pass.
+static void OnTickSeen(HWND window)
+{
+    TickPosted = false;
+    const TraceRow& row = Session_ObserveTick();
+    if (row.PassStart)
+        SlewTicksLeft = 0;
+    if (IsWindowVisible(window))  // a headless run never shows the window
+        InvalidateRect(window, nullptr, FALSE);
+    if ((SlewTicksLeft > 0 || Playback.Owed > 0.0) && !FlightStands(window))  // never so in a headless run
+        PostNextTick(window);
+}
+
+// The aircraft put at `seconds` into the flight, as the simulator's slew puts it. The module
+// counts its pass down by its clock alone and does not look at where the aircraft went, so the
+// host holds the aircraft there while the module's clock runs on (as it runs on while the
+// simulator slews), tick by tick, until the module starts its next pass there.
+static void GoTo(double seconds)
+{
+    Session_GoTo(seconds);
+    Playback.Owed = 0.0;
+    const double longest = std::fmin(std::fmax(Session.Starts.Period, Session.PassSeconds) + SLEW_SLACK_SECONDS,
+                                     SLEW_MOST_SECONDS);
+    SlewTicksLeft = static_cast<int>(std::ceil(longest / SLEW_TICK_SECONDS));
+}
+
+// The playback speed: `speed` times real time, held to the speeds there are; the menu's
+// check on the speed's item.
+static void SetSpeed(HWND window, int speed)
+{
+    Playback.Speed = Flight_PlaybackSpeed(speed);
+    for (int i = 0; i < SPEED_ITEMS; ++i)
+        CheckMenuItem(GetMenu(window), static_cast<UINT>(ID_SPEED_FIRST + i),
+                      MF_BYCOMMAND | ((1 << i) == Playback.Speed ? MF_CHECKED : MF_UNCHECKED));
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The slider moved: a click, a key or the thumb let go goes to its point; a thumb still held
+// only keeps the painting off it.
+static void OnSlider(WORD code)
+{
+    SliderDragged = code == TB_THUMBTRACK;
+    if (code == TB_THUMBTRACK || code == TB_ENDTRACK)
+        return;
+    GoTo(static_cast<double>(SendMessageA(Slider, TBM_GETPOS, 0, 0)));
 }
 
 static void OnCommand(HWND window, WORD id)
@@ -268,12 +395,20 @@ static void OnCommand(HWND window, WORD id)
     case ID_ZOOM_NORMAL:
         OnZoom(window, id);
         break;
+    case ID_FASTER:
+        SetSpeed(window, Playback.Speed * 2);
+        break;
+    case ID_SLOWER:
+        SetSpeed(window, Playback.Speed / 2);
+        break;
     case ID_HOST_ABOUT:
         MessageBoxA(window, "A stand-in for the simulator: it flies a scripted aircraft, serves its "
                     "variables to the modules it loads and shows where they put the viewpoint.",
                     "Tailwisp stand-in host", MB_OK);
         break;
     default:
+        if (id >= ID_SPEED_FIRST && id < ID_SPEED_FIRST + SPEED_ITEMS)
+            SetSpeed(window, 1 << (id - ID_SPEED_FIRST));
         break;
     }
 }
@@ -282,9 +417,11 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case HOSTSIDE_TICK_MESSAGE:
-        Session_ObserveTick();
-        if (IsWindowVisible(window))  // a headless run never shows the window
-            InvalidateRect(window, nullptr, FALSE);
+        OnTickSeen(window);
+        return 0;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == Slider)
+            OnSlider(LOWORD(wParam));
         return 0;
     case WM_TIMER:
         if (wParam == TIMER_TICK)
@@ -338,17 +475,37 @@ HWND Window_Create(const char* programName, const std::string& flightName)
                                 STATUS_LINES * STATUS_LINE_HEIGHT, window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(STATUS_ID)), windowClass.hInstance, nullptr);
     SendMessageA(StatusPanel, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    // The slider's class is the common controls'; loading them registers it, and by name adds
+    // no import.
+    LoadLibraryA("comctl32.dll");
+    Slider = CreateWindowA(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS,
+                           MAP_SIZE + STATUS_MARGIN, CLIENT_HEIGHT - SLIDER_HEIGHT, CAMERA_VIEW_WIDTH - 2 * STATUS_MARGIN,
+                           SLIDER_HEIGHT, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(SLIDER_ID)),
+                           windowClass.hInstance, nullptr);
+    // The numeric keypad's + and - for the playback speed; the main keyboard's = (+) and - are
+    // the camera view's zoom, as in the simulator (OnZoomKey).
+    static const ACCEL KEYS[] = {{FVIRTKEY, VK_ADD, ID_FASTER}, {FVIRTKEY, VK_SUBTRACT, ID_SLOWER}};
+    SpeedKeys = CreateAcceleratorTableA(const_cast<ACCEL*>(KEYS), sizeof KEYS / sizeof KEYS[0]);
     return window;
 }
 
-int Window_Run(HWND window)
+void Window_GoTo(double seconds)
 {
+    GoTo(seconds);
+}
+
+int Window_Run(HWND window, int playbackSpeed)
+{
+    SetSpeed(window, playbackSpeed);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     LastRealTime = timeGetTime();
+    SimClock = Flight_PlaybackClock(Playback, SESSION_CLOCK_AT_START);
     SetTimer(window, TIMER_TICK, SESSION_TICK_MILLISECONDS, nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (SpeedKeys != nullptr && TranslateAcceleratorA(window, SpeedKeys, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

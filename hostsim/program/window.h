@@ -1,5 +1,5 @@
 // The host's main window: the map and the camera view of the flight, a status panel, the
-// host's menus with the module's pop-up among them, and the flight in real time.
+// host's menus with the module's pop-up among them, and the flight at 1 to 32 times real time.
 #ifndef TAILWISP_HOSTSIM_WINDOW_H
 #define TAILWISP_HOSTSIM_WINDOW_H
 
@@ -16,8 +16,13 @@ HWND Window_Create(const char* programName, const std::string& flightName);
 // marker), as the module's menu gives it; 0 while the module shows no such item.
 UINT Window_ModuleCommand(HWND window, const char* itemText);
 
-// The interactive run: shows the window, flies the session's aircraft in real time and ticks
-// the module until the window is closed. Returns the program's exit status.
-int Window_Run(HWND window);
+// The interactive run: shows the window, flies the session's aircraft at `playbackSpeed` times
+// real time (1 to 32; the menu and the keys + and - change it) and ticks the module, its
+// clock running with the flight, until the window is closed. Returns the program's exit status.
+int Window_Run(HWND window, int playbackSpeed);
+
+// Puts the aircraft `seconds` into the flight, as the slider under the status panel does: the
+// simulator's slew, after which the module's next pass starts where the aircraft now is.
+void Window_GoTo(double seconds);
 
 #endif

@@ -61,6 +61,11 @@ void PassStarts_NewFlight(PassStarts* watch, double endedSeconds, double latitud
     watch->LastLongitude = longitude;
 }
 
+void PassStarts_Slewed(PassStarts* watch, double jumpSeconds)
+{
+    watch->StartSeconds += jumpSeconds;
+}
+
 std::string PassStarts_Status(const PassStarts& watch, double nowSeconds)
 {
     char line[128];
@@ -69,11 +74,13 @@ std::string PassStarts_Status(const PassStarts& watch, double nowSeconds)
         std::snprintf(line, sizeof line, "no pass yet: the viewpoint has not been written");
     else if (watch.EveryTick)
         std::snprintf(line, sizeof line, "a new pass every tick: %lld viewpoints", static_cast<long long>(watch.Viewpoints));
+    else if (watch.Period > 0.0 && since > 2.0 * watch.Period + PASS_OVERDUE_SLACK_SECONDS)
+        std::snprintf(line, sizeof line, "none for %.0f s (every %.1f s before): fly-by off?", since, watch.Period);
+    else if (watch.Passes == 0)
+        std::snprintf(line, sizeof line, "none yet this flight: the latest began %.1f s ago, before the restart", since);
     else if (watch.Period <= 0.0)
         std::snprintf(line, sizeof line, "the latest began %.1f s ago", since);
-    else if (since <= 2.0 * watch.Period + PASS_OVERDUE_SLACK_SECONDS)
-        std::snprintf(line, sizeof line, "the latest began %.1f s ago (every %.1f s)", since, watch.Period);
     else
-        std::snprintf(line, sizeof line, "none for %.0f s (every %.1f s before): fly-by off?", since, watch.Period);
+        std::snprintf(line, sizeof line, "the latest began %.1f s ago (every %.1f s)", since, watch.Period);
     return line;
 }

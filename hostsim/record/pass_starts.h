@@ -40,9 +40,15 @@ void PassStarts_Observe(PassStarts* watch, bool wroteFields, TraceRow* row);
 // where the module left it, so that only a jump of its own starts the next pass.
 void PassStarts_NewFlight(PassStarts* watch, double endedSeconds, double latitude, double longitude);
 
+// The aircraft was put `jumpSeconds` later in the flight (earlier, when negative) at once: the
+// latest start is as long ago as it was, in the time flown. The aircraft's jump is its move
+// since the previous tick, so that no viewpoint that follows the aircraft reads as a new pass.
+void PassStarts_Slewed(PassStarts* watch, double jumpSeconds);
+
 // A line on whether passes are happening at `nowSeconds` (simulated, as in the rows): how
 // long ago the latest started and how often they came, or for a pass a tick the viewpoints
-// placed so far; a pass overdue by more than its period asks whether the fly-by is off.
+// placed so far; a pass overdue by more than its period asks whether the fly-by is off. Before
+// the first pass of a flight begun again, it says that the latest was the flight before's.
 std::string PassStarts_Status(const PassStarts& watch, double nowSeconds);
 
 #endif

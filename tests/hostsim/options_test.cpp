@@ -34,6 +34,13 @@ TEST(Options, ReadsARun)
     EXPECT_EQ("o", o.OutFolder);
     EXPECT_EQ("my.txt", o.ScenarioPath);
     EXPECT_TRUE(o.WriteSettings);
+    EXPECT_EQ(1, o.PlaybackSpeed) << "default";
+    EXPECT_LT(o.GoTo, 0.0) << "default: nowhere";
+
+    Options window;
+    ASSERT_TRUE(Parse({"--playback-speed", "16", "--go-to", "120.5", "f.igc"}, &window, &help, &problem)) << problem;
+    EXPECT_EQ(16, window.PlaybackSpeed);
+    EXPECT_EQ(120.5, window.GoTo);
 
     Options fresh;
     help = false;
@@ -82,6 +89,12 @@ TEST(Options, RefusesWithTheReason)
         {{"--open-menu", "--headless"}, "--open-menu is for a run in the window"},
         {{"--headless", "--after", "2", "--quit-after", "3"}, "--after is for a run in the window"},
         {{"--screenshot", "s.ppm", "--headless"}, "--screenshot is for a run in the window"},
+        {{"--playback-speed", "8", "--headless"}, "--playback-speed is for a run in the window"},
+        {{"--headless", "--go-to", "60"}, "--go-to is for a run in the window"},
+        {{"--playback-speed", "0"}, "--playback-speed 0: expected a whole number from 1 to 32"},
+        {{"--playback-speed", "33"}, "--playback-speed 33: expected a whole number from 1 to 32"},
+        {{"--playback-speed", "2.5"}, "--playback-speed 2.5: expected a whole number from 1 to 32"},
+        {{"--go-to", "-1"}, "--go-to -1: expected a number of seconds from 0 to 86400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Problem);
@@ -117,9 +130,21 @@ TEST(Options, TakesTheEndsOfEachRange)
     }
 }
 
+// The preview's help names what the preview takes, and none of a headless run's options,
+// which it refuses or has no use for.
+TEST(Options, ThePreviewsHelpIsItsOwn)
+{
+    const std::string usage = Options_Usage(true);
+    for (const char* taken : {"Usage: TailwispPreview", "--playback-speed N", "--go-to S", "--write-settings", "--set NAME=VALUE",
+                              "--choose ITEM", "--quit-after S", "FlyByDuration"})
+        EXPECT_NE(std::string::npos, usage.find(taken)) << taken;
+    for (const char* headless : {"--headless", "--out", "--frame", "--seconds", "--queue-every-tick", "hostsim"})
+        EXPECT_EQ(std::string::npos, usage.find(headless)) << headless;
+}
+
 TEST(Options, HelpStatesTheRangesAndNoMenuMarker)
 {
-    const std::string usage = Options_Usage();
+    const std::string usage = Options_Usage(false);
     for (const char* range : {"S seconds, 0 to 86400 (default 0: the whole scenario)", "0.05 to 3600 (0.25)",
                               "0 to 86400\n                       (40; 0: none)", "0 to 3600 (1.5)", "0 to 86400 (0: never)"})
         EXPECT_NE(std::string::npos, usage.find(range)) << range;
@@ -206,5 +231,5 @@ TEST(Options, BoundsTheFramesARunWrites)
     // The help states the same limit.
     char limit[64];
     std::snprintf(limit, sizeof limit, "at most %ld frames (742 MB)", OPTIONS_MOST_FRAMES);
-    EXPECT_NE(std::string::npos, Options_Usage().find(limit)) << Options_Usage();
+    EXPECT_NE(std::string::npos, Options_Usage(false).find(limit)) << Options_Usage(false);
 }

@@ -948,14 +948,20 @@ static std::string StatusPanelText(DWORD processId)
 }
 
 // Runs the host in its window with `arguments` and reads its status panel until it holds
-// `awaited`, or until the host ends; returns every text read, in order. Once the awaited text
+// `awaited`, or until the host ends; returns every text read, in order. With `key`, that key
+// is pressed in the window once the panel first shows. Once the awaited text
 // is there the window is closed, as a user closes it, rather than left to its --quit-after.
-static std::string StatusUntil(const std::string& arguments, const std::string& awaited, const std::string& log)
+static std::string StatusUntil(const std::string& arguments, const std::string& awaited, const std::string& log,
+                               WPARAM key = 0)
 {
     Host host = StartHost(arguments, log);
     std::string texts, last;
     for (int wait = 0; wait < 300 && WaitForSingleObject(host.Process.hProcess, 100) == WAIT_TIMEOUT; ++wait) {
         const std::string now = StatusPanelText(host.Process.dwProcessId);
+        if (key != 0 && !now.empty()) {  // a key pressed once the panel is there, `key` its virtual-key code
+            PostMessageA(HostWindow(host.Process.dwProcessId), WM_KEYDOWN, key, 0);
+            key = 0;
+        }
         if (!now.empty() && now != last)
             texts += now + "----\r\n";
         last = now;
@@ -991,6 +997,193 @@ TEST(HostRunInteractive, StatusPanelShowsTheFlyBySwitchAndTheRestart)
         const size_t first = texts.find(c.First);
         EXPECT_NE(std::string::npos, first) << texts << ReadFile(log);
         EXPECT_NE(std::string::npos, texts.find(c.Then, first == std::string::npos ? 0 : first)) << texts << ReadFile(log);
+        // Before a flight's first pass the latest is the flight before's, and the panel says so.
+        EXPECT_EQ(std::string::npos, texts.find("passes this flight: 0\r\nthe latest began")) << texts;
     }
     DeleteFileA(shortFlight.c_str());
+}
+
+// ---- A full disk ------------------------------------------------------------------------------
+
+// A modules folder of the real module and, beside it, one that makes the host's files meet a
+// full disk after TAILWISP_TEST_DISK_BYTES bytes.
+static std::string FullDiskModules(void)
+{
+    const std::string folder = TempFolder("full-disk-modules");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CopyFileA(TAILWISP_MODULE, (folder + "\\Tailwisp.dll").c_str(), FALSE);
+    CopyFileA(TAILWISP_FULL_DISK_MODULE, (folder + "\\full_disk_module.dll").c_str(), FALSE);
+    return folder;
+}
+
+static long FileBytes(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA about;
+    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &about) ? static_cast<long>(about.nFileSizeLow) : -1;
+}
+
+// The disk fills while the run writes a frame, the trace, the plot or the summary: one line
+// says so and names that file, the run fails, and no file has its finished name.
+TEST(HostRunOutputs, AFullDiskStopsTheRunWithOneLine)
+{
+    const std::string modules = FullDiskModules();
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/straight.txt";
+    const auto run = [&](long bytes, const char* frames, const std::string& out, std::string* output) {
+        SetEnvironmentVariableA("TAILWISP_TEST_DISK_BYTES", std::to_string(bytes).c_str());
+        const std::string log = out + ".log";
+        const long status = RunHost(std::string("--headless --frames-for ") + frames + " --modules \"" + modules +
+                                        "\" --out \"" + out + "\" \"" + scenario + "\"",
+                                    log);
+        SetEnvironmentVariableA("TAILWISP_TEST_DISK_BYTES", nullptr);
+        *output = ReadFile(log);
+        return status;
+    };
+    // The sizes of a whole run's files, from a disk that does not fill.
+    const std::string whole = TempFolder("full-disk-whole");
+    std::string output;
+    ASSERT_EQ(0, run(1L << 30, "0", whole, &output)) << output;
+    const long csv = FileBytes(whole + "/straight.csv"), svg = FileBytes(whole + "/straight.svg");
+    ASSERT_GT(csv, 0);
+    ASSERT_GT(svg, 0);
+    // Bytes the disk takes, the frames' seconds, the file the line names.
+    const struct { long Bytes; const char* Frames; const char* Named; } cases[] = {
+        {0, "1", "straight-frames.partial/frame-0001.ppm"},
+        {csv / 2, "0", "straight.csv.partial"},
+        {csv + svg / 2, "0", "straight.svg.partial"},
+        {csv + svg + 10, "0", "straight-summary.txt.partial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Named);
+        const std::string out = TempFolder(std::string("full-disk-") + std::to_string(c.Bytes));
+        EXPECT_EQ(1, run(c.Bytes, c.Frames, out, &output)) << output;
+        // Progress lines aside, one line, and it names the file.
+        std::istringstream lines(output);
+        std::vector<std::string> said;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("% of ") == std::string::npos)
+                said.push_back(line);
+        ASSERT_EQ(1u, said.size()) << output;
+        EXPECT_EQ(0u, said[0].find("hostsim: the disk is full: ")) << said[0];
+        EXPECT_NE(std::string::npos, said[0].find(c.Named)) << said[0];
+        for (const char* finished : {"/straight.csv", "/straight.svg", "/straight-summary.txt", "/straight-frames"})
+            EXPECT_FALSE(Exists(out + finished)) << finished;
+        EXPECT_TRUE(Exists(out + "/straight.csv.partial"));
+    }
+}
+
+// ---- What the run prints, in order ----------------------------------------------------------
+
+// With stdout and stderr into one file, each progress line comes where it was printed, before
+// the table; a run that takes a second or less prints none.
+TEST(HostRunOutputs, ProgressLinesComeInOrderAndNotForAShortRun)
+{
+    const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/circuit.txt";
+    const struct { const char* Seconds; bool Progress; } cases[] = {{"20", false}, {"40000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Seconds);
+        const std::string out = TempFolder(std::string("progress-") + c.Seconds);
+        const std::string log = out + ".log";
+        ASSERT_EQ(0, RunHost(std::string("--headless --frames-for 0 --seconds ") + c.Seconds + " --out \"" + out + "\" \"" +
+                                 scenario + "\"",
+                             log));
+        const std::string output = ReadFile(log);
+        const size_t table = output.find(" pass   start s");
+        const size_t lastProgress = output.rfind("% of ");
+        ASSERT_NE(std::string::npos, table) << output;
+        EXPECT_EQ(c.Progress, lastProgress != std::string::npos) << output;
+        if (lastProgress != std::string::npos) {
+            EXPECT_LT(lastProgress, table) << output;
+        }
+    }
+}
+
+// ---- The window: playback, slew, dialogs --------------------------------------------------------
+
+// The panel's flight time, "t = 12.3 of ...", in `text`, the last shown; -1 when none.
+static double PanelSeconds(const std::string& text)
+{
+    const size_t at = text.rfind("t = ");
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 4);
+}
+
+// The panel text that first holds `awaited`, from `texts` as StatusUntil reads them.
+static std::string PanelWith(const std::string& texts, const std::string& awaited)
+{
+    const size_t at = texts.find(awaited);
+    if (at == std::string::npos)
+        return "";
+    const size_t before = texts.rfind("----\r\n", at);
+    const size_t begin = before == std::string::npos ? 0 : before;
+    return texts.substr(begin, texts.find("----\r\n", at) - begin);
+}
+
+// Started at 4 times and made faster with the + key: at 8 times the module's passes keep their 10 s of flight: ten of them within the 30 s the
+// panel is read for, where in real time, or with a clock that ran at the wall's pace (a pass
+// every 80 s of flight), the 220 s log would hold three.
+TEST(HostRunInteractive, PlaybackAtSpeedKeepsThePassesLength)
+{
+    const std::string log = TempFolder("playback.log");
+    const std::string texts =
+        StatusUntil("--set FlyByDuration=10 --playback-speed 4 --quit-after 60 \"" + std::string(TAILWISP_HOSTSIM_DATA) +
+                        "/marcourt.igc\"",
+                    "passes this flight: 10", log, VK_ADD);
+    const std::string panel = PanelWith(texts, "passes this flight: 10");
+    ASSERT_FALSE(panel.empty()) << texts << ReadFile(log);
+    EXPECT_NE(std::string::npos, panel.find("at 8x")) << panel;
+    EXPECT_NE(std::string::npos, texts.find("(every 10.0 s)")) << texts;
+    EXPECT_EQ(std::string::npos, texts.find("(every 9.")) << texts;
+    EXPECT_NE(std::string::npos, panel.find("aircraft flown from the log")) << panel;
+}
+
+// Going to a point is the simulator's slew: the module's next pass starts there, at once,
+// not when its countdown would have run out in the flight before.
+TEST(HostRunInteractive, GoingToAPointStartsThePassThere)
+{
+    const std::string log = TempFolder("go-to.log");
+    const std::string texts = StatusUntil("--set FlyByDuration=10 --go-to 150 --after 3 --quit-after 30 \"" +
+                                              std::string(TAILWISP_HOSTSIM_DATA) + "/marcourt.igc\"",
+                                          "passes this flight: 2", log);
+    const std::string panel = PanelWith(texts, "passes this flight: 2");
+    ASSERT_FALSE(panel.empty()) << texts << ReadFile(log);
+    // The second pass is the slew's: at 150 s, where a countdown left alone would start it at 153 s or later.
+    EXPECT_GE(PanelSeconds(panel), 150.0) << panel;
+    EXPECT_LT(PanelSeconds(panel), 151.5) << panel;
+}
+
+// The module's dialog open for a few seconds over the window: the flight stands and says so,
+// the module's clock stands with it, so the pass across it keeps its 10 s.
+TEST(HostRunInteractive, ADialogStopsTheFlightAndTheModulesClock)
+{
+    const std::string log = TempFolder("dialog.log");
+    Host host = StartHost("--set FlyByDuration=10 --set FlyByActive=1 --choose configure --after 4 --quit-after 60 \"" +
+                              std::string(TAILWISP_SCENARIOS) + "/straight.txt\"",
+                          log);
+    std::string texts, last;
+    bool dialogSeen = false;
+    DWORD dialogAt = 0;
+    for (int wait = 0; wait < 400 && WaitForSingleObject(host.Process.hProcess, 100) == WAIT_TIMEOUT; ++wait) {
+        const std::string now = StatusPanelText(host.Process.dwProcessId);
+        if (!now.empty() && now != last)
+            texts += now + "----\r\n";
+        last = now;
+        HWND dialog = FindWindowA("#32770", nullptr);
+        DWORD owner = 0;
+        if (dialog != nullptr && (GetWindowThreadProcessId(dialog, &owner), owner != host.Process.dwProcessId))
+            dialog = nullptr;
+        if (dialog != nullptr && !dialogSeen) {
+            dialogSeen = true;
+            dialogAt = GetTickCount();
+        }
+        if (dialog != nullptr && GetTickCount() - dialogAt > 3000)
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        if (now.find("passes this flight: 2") != std::string::npos)
+            break;
+    }
+    PostMessageA(HostWindow(host.Process.dwProcessId), WM_CLOSE, 0, 0);
+    FinishHost(&host);
+    ASSERT_TRUE(dialogSeen) << texts << ReadFile(log);
+    EXPECT_NE(std::string::npos, texts.find("(stopped: a dialog is open)")) << texts;
+    const std::string panel = PanelWith(texts, "passes this flight: 2");
+    ASSERT_FALSE(panel.empty()) << texts << ReadFile(log);
+    EXPECT_NE(std::string::npos, panel.find("(every 10.0 s)")) << panel;
 }

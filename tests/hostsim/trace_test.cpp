@@ -163,6 +163,26 @@ TEST(PassStarts, RestartedFlightStartsNoPassOfItsOwn)
     }
 }
 
+// Just after a restart, before the new flight's first pass: the panel's latest pass is the
+// flight before's, and the line says so rather than that this flight had one.
+TEST(PassStarts, StatusBeforeTheFirstPassOfARestartedFlight)
+{
+    PassStarts watch = {};
+    TraceRow row = Row(0.0, 0.0, 0.0, 250.0);
+    PassStarts_Observe(&watch, true, &row);
+    row = Row(10.0, 250.0, 0.0, 750.0);  // 500 m ahead: a new pass
+    PassStarts_Observe(&watch, true, &row);
+    ASSERT_TRUE(row.PassStart);
+    PassStarts_NewFlight(&watch, 12.0, 0.0, 0.0);
+    EXPECT_EQ("none yet this flight: the latest began 3.0 s ago, before the restart", PassStarts_Status(watch, 1.0));
+    // A slew 100 s on: the latest began as long ago as before, in the time flown.
+    watch = {};
+    row = Row(0.0, 0.0, 0.0, 250.0);
+    PassStarts_Observe(&watch, true, &row);
+    PassStarts_Slewed(&watch, 100.0);
+    EXPECT_EQ("the latest began 2.0 s ago", PassStarts_Status(watch, 102.0));
+}
+
 // A viewpoint within the fields' resolution of the track (a unit of latitude, 1.0 m) is on it,
 // on neither side; beyond that, on the side it lies.
 TEST(Summary, ASideOnlyBeyondTheFieldsResolution)

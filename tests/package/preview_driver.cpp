@@ -154,7 +154,7 @@ static HWND FindProcessWindow(const Preview& preview, const char* windowClass)
 
 static std::string MessageText(HWND box)
 {
-    wchar_t text[1024] = L"";
+    wchar_t text[4096] = L"";
     GetDlgItemTextW(box, MESSAGE_TEXT_ID, text, sizeof text / sizeof text[0]);
     return Utf8_FromWide(text);
 }
@@ -444,6 +444,34 @@ static void RefuseBesideTheSimulator(const std::string& unpacked)
     UnregisterClassA(HOSTSIDE_MAIN_WINDOW_CLASS, windowClass.hInstance);
 }
 
+// --help, as a double-click with the argument would start it: the usage in a box, the
+// preview's own (no --headless), and after its OK a clean end.
+static void ShowTheHelp(const std::string& unpacked)
+{
+    Preview preview = Start(unpacked + PROGRAM_NAME, "--help");
+    if (!preview.Started)
+        return;
+    HWND main = nullptr, box = nullptr;
+    if (!WaitForWindow(preview, &main, &box) || box == nullptr) {
+        Fail("--help: no message box");
+    } else {
+        const std::string text = MessageText(box);
+        std::printf("--help: \"%s\"\n", text.substr(0, text.find('\n')).c_str());
+        for (const char* expected : {"Usage: TailwispPreview", "--playback-speed N", "--go-to S", "--write-settings"})
+            if (text.find(expected) == std::string::npos)
+                Fail(std::string("--help: the box does not say '") + expected + "'");
+        for (const char* absent : {"--headless", "--out", "--frame-every"})
+            if (text.find(absent) != std::string::npos)
+                Fail(std::string("--help: the box names ") + absent + ", which is not the preview's");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        DWORD status = 1;
+        if (WaitForSingleObject(preview.Process.hProcess, CLOSE_MILLISECONDS) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(preview.Process.hProcess, &status) || status != 0)
+            Fail("--help: the preview did not end with 0 after OK");
+    }
+    End(&preview);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -461,6 +489,7 @@ int main(int argc, char** argv)
     FlyFromAFolderNamedOutsideTheCodePage(unpacked);
     RefuseWithAMessage(unpacked, argv[3]);
     RefuseBesideTheSimulator(unpacked);
+    ShowTheHelp(unpacked);
     for (int i = 0; i < HOSTSIDE_SETTING_COUNT; ++i)
         WriteSetting(HOSTSIDE_SETTING_NAMES[i], saved[i].Present ? &saved[i].Text : nullptr);
     std::printf("%s\n", Failures == 0 ? "preview_driver: all as expected" : "preview_driver: FAILED");
