@@ -16,6 +16,7 @@
 #include "hostsim/pictures/camera_view.h"
 #include "hostsim/pictures/frame.h"
 #include "hostsim/pictures/image.h"
+#include "hostsim/host/utf8_win32.h"
 #include "hostsim/pictures/map.h"
 #include "hostsim/pictures/text.h"
 #include "hostsim/program/open_flight.h"
@@ -268,7 +269,8 @@ static void OnPaint(HWND window)
     RECT below = {MAP_SIZE, CAMERA_VIEW_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT};
     FillRect(dc, &below, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EndPaint(window, &paint);
-    SetWindowTextA(StatusPanel, StatusText(window).c_str());
+    // The panel's text is UTF-8 (a flight's name in any characters), so the wide function.
+    SetWindowTextW(StatusPanel, Utf8_ToWide(StatusText(window)).c_str());
     ShowFlightKind(window);
     ShowPoint();
 }
