@@ -355,19 +355,25 @@ static void Edges(Image* image, const ScreenTriangle& t, std::vector<float>* dep
     }
 }
 
+// The index of pixel (x, y), both within the image, in a buffer `w` pixels wide.
+static size_t Cell(int x, int y, int w)
+{
+    return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+}
+
 // A ring of darker sky round what the depth buffer holds, so that a thin wing seen edge-on
 // still shows against the sky or the ground.
 static void Outline(Image* image, const std::vector<float>& depth)
 {
     const int w = image->Width, h = image->Height;
     auto drawn = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && std::isfinite(depth[static_cast<size_t>(y) * w + x]);
+        return x >= 0 && y >= 0 && x < w && y < h && std::isfinite(depth[Cell(x, y, w)]);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (drawn(x, y) || !(drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
                 continue;
-            uint8_t* p = &image->Pixels[(static_cast<size_t>(y) * w + x) * 3];
+            uint8_t* p = &image->Pixels[Cell(x, y, w) * 3];
             for (int k = 0; k < 3; ++k)
                 p[k] = static_cast<uint8_t>(p[k] * OUTLINE_DARKEN);
         }
