@@ -35,9 +35,8 @@ void FlyBy_StartPass(void)
 
 void FlyBy_UpdateTravelling(void)
 {
-    double distance;
-    double bearing;
-    Geo_DistanceBearing(&FlyBy.PassAnchor, &Aircraft.Position, &distance, &bearing);
+    double distance;  // metres; the bearing plays no part
+    Geo_Distance(&FlyBy.PassAnchor, &Aircraft.Position, &distance);
 
     // The reach is the setting as stored: a negative one (from the registry) swings the
     // viewpoint to the other side. It is compared by its plain 32-bit absolute value, under

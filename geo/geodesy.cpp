@@ -91,7 +91,16 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
     out->Altitude = 0.0;
 }
 
-void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing)
+// What the distance and the bearing share: the longitude difference wrapped into -pi..pi, the
+// sine of the second point's latitude, and the central angle (radians, 0..pi).
+struct Arc {
+    double LongitudeDifference;
+    double SinLatitudeTo;
+    double Sigma;
+};
+
+// The arc from `from` to `to`, given the sine and cosine of from's latitude.
+static void MeasureArc(const GeoPoint* from, double sinLatA, double cosLatA, const GeoPoint* to, Arc* arc)
 {
     const double latA = from->Latitude;
     const double latB = to->Latitude;
@@ -103,8 +112,6 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
     // Rounding in sin and cos can carry the cosine of identical points just past 1, where acos
     // has no value, or leave it just below 1, some centimetres off (x87 builds do). Identical
     // points are 0 m apart; any other cosine is clamped into acos's domain.
-    const double sinLatA = AsDouble(std::sin(latA));
-    const double cosLatA = AsDouble(std::cos(latA));
     const double sinLatB = AsDouble(std::sin(latB));
     const double cosLatB = AsDouble(std::cos(latB));
     double cosSigma = AsDouble(AsDouble(std::cos(dLon)) * cosLatA * cosLatB + sinLatA * sinLatB);
@@ -114,11 +121,39 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
         cosSigma = 1.0;
     else if (cosSigma < -1.0)
         cosSigma = -1.0;
+    arc->LongitudeDifference = dLon;
+    arc->SinLatitudeTo = sinLatB;
     // Compared as the double it is: the arc-cosine's raw x87 result is not that double.
-    const double sigma = AsDouble(std::acos(cosSigma));
+    arc->Sigma = AsDouble(std::acos(cosSigma));
+}
 
+// The arc's length on the sphere of the distances: antipodes, where every course leads, are 0 m
+// apart.
+static double ArcMetres(const Arc* arc)
+{
+    if (arc->Sigma == PI)
+        return 0.0;
+    double metres = AsDouble(std::fabs(arc->Sigma) * DegreesPerRadian);
+    metres = AsDouble(metres * NauticalMilesPerDegree);
+    return AsDouble(metres * MetresPerNauticalMile);
+}
+
+void Geo_Distance(const GeoPoint* from, const GeoPoint* to, double* distance)
+{
+    Arc arc;
+    MeasureArc(from, AsDouble(std::sin(from->Latitude)), AsDouble(std::cos(from->Latitude)), to, &arc);
+    *distance = ArcMetres(&arc);
+}
+
+void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing)
+{
+    const double sinLatA = AsDouble(std::sin(from->Latitude));
+    const double cosLatA = AsDouble(std::cos(from->Latitude));
+    Arc arc;
+    MeasureArc(from, sinLatA, cosLatA, to, &arc);
+    *distance = ArcMetres(&arc);
+    const double sigma = arc.Sigma;
     if (sigma == PI) {  // antipodes: every course leads there
-        *distance = 0.0;
         *bearing = 0.0;
         return;
     }
@@ -126,18 +161,14 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
     // Rounding can put the course's cosine a hair outside [-1, 1] too (a point due north or
     // due south of the other, or a base near a pole), where acos has no value and the course
     // would be no number; clamped in the same way.
-    double cosCourse =
-        AsDouble(AsDouble(sinLatB - sinLatA * AsDouble(std::cos(sigma))) / AsDouble(cosLatA * AsDouble(std::sin(sigma))));
+    double cosCourse = AsDouble(AsDouble(arc.SinLatitudeTo - sinLatA * AsDouble(std::cos(sigma))) /
+                                AsDouble(cosLatA * AsDouble(std::sin(sigma))));
     if (cosCourse > 1.0)
         cosCourse = 1.0;
     else if (cosCourse < -1.0)
         cosCourse = -1.0;
     double course = AsDouble(AsDouble(std::acos(cosCourse)) * DegreesPerRadian);
-    if (dLon < 0.0)
+    if (arc.LongitudeDifference < 0.0)
         course = AsDouble(FullCircle - course);
-
     *bearing = course;
-    double distanceMetres = AsDouble(std::fabs(sigma) * DegreesPerRadian);
-    distanceMetres = AsDouble(distanceMetres * NauticalMilesPerDegree);
-    *distance = AsDouble(distanceMetres * MetresPerNauticalMile);
 }

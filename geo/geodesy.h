@@ -48,4 +48,8 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
 // give distance 0 and a bearing that is not a number.
 void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing);
 
+// The distance of Geo_DistanceBearing alone, the same double, for a caller that has no use for
+// the bearing.
+void Geo_Distance(const GeoPoint* from, const GeoPoint* to, double* distance);
+
 #endif
