@@ -10,6 +10,88 @@
 // x87 routines hand back the instruction's wider result, which the compiler would otherwise
 // keep or store as the optimisation decides, so that the result would depend on the flags.
 
+// ---- Sines and cosines ---------------------------------------------------------------------------
+// On the 32-bit build, the instructions of MinGW's static sincos and cos, in the module's own code:
+// fsincos (or fcos) on the angle, and where the processor refuses it (|angle| >= 2^63) its
+// remainder by fprem1 against 2pi as fldpi and one addition give it, then the instruction again.
+// The same results as the library's, without its call, its errno (a run-time import) or its
+// report of a domain error; and a sine and cosine of one angle from one fsincos whatever the
+// optimisation (GCC fuses the library's sin and cos of one angle into sincos only as it sees
+// fit, and fsin is not fsincos in the last bit). The callers round each result to a double.
+// Elsewhere (SSE arithmetic) the C library's.
+
+#if defined(__i386__) && defined(__GNUC__)
+
+// C2 of the x87 status word: the angle was out of the instruction's range and is unchanged.
+#define TRIG_OUT_OF_RANGE "$0x400"
+
+static void SineAndCosine(double angle, double* sine, double* cosine)
+{
+    long double c;
+    long double s;
+    __asm__("fsincos\n\t"
+            "fnstsw %%ax\n\t"
+            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
+            "jz 2f\n\t"
+            "fldpi\n\t"
+            "fadd %%st(0), %%st\n\t"
+            "fxch %%st(1)\n"
+            "1:\tfprem1\n\t"
+            "fnstsw %%ax\n\t"
+            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
+            "jnz 1b\n\t"
+            "fstp %%st(1)\n\t"
+            "fsincos\n"
+            "2:"
+            : "=t"(c), "=u"(s)
+            : "0"(static_cast<long double>(angle))
+            : "eax", "cc");
+    *sine = AsDouble(static_cast<double>(s));
+    *cosine = AsDouble(static_cast<double>(c));
+}
+
+// The library's cos answers an infinite angle with a positive not-a-number of its own (and
+// a domain error); fcos would give the processor's negative one.
+static double Cosine(double angle)
+{
+    if (std::isinf(angle))
+        return __builtin_nan("");
+    long double c;
+    __asm__("fcos\n\t"
+            "fnstsw %%ax\n\t"
+            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
+            "jz 2f\n\t"
+            "fldpi\n\t"
+            "fadd %%st(0), %%st\n\t"
+            "fxch %%st(1)\n"
+            "1:\tfprem1\n\t"
+            "fnstsw %%ax\n\t"
+            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
+            "jnz 1b\n\t"
+            "fstp %%st(1)\n\t"
+            "fcos\n"
+            "2:"
+            : "=t"(c)
+            : "0"(static_cast<long double>(angle))
+            : "eax", "cc", "st(1)");  // st(1): room for 2pi during the reduction
+    return AsDouble(static_cast<double>(c));
+}
+
+#else
+
+static void SineAndCosine(double angle, double* sine, double* cosine)
+{
+    *sine = std::sin(angle);
+    *cosine = std::cos(angle);
+}
+
+static double Cosine(double angle)
+{
+    return std::cos(angle);
+}
+
+#endif
+
 static const double EarthRadius = 6367310.0;       // metres, sphere of the offset conversion
 // Deliberately 180 / 3.1415926535, not 180 / pi: distances are measured on this figure.
 static const double DegreesPerRadian = 57.29577951471995;
@@ -26,8 +108,9 @@ static bool IsZeroOrNan(double v)
 
 void Geo_RotateX(LocalOffset* vector, double angle)
 {
-    const double c = AsDouble(std::cos(angle));
-    const double s = AsDouble(std::sin(angle));
+    double c;
+    double s;
+    SineAndCosine(angle, &s, &c);
     // With |c|, |s| <= 1 no product leaves the double range; the sums are rounded.
     const double y = AsDouble(vector->Y * c - vector->Z * s);
     const double z = AsDouble(vector->Y * s + vector->Z * c);
@@ -37,8 +120,9 @@ void Geo_RotateX(LocalOffset* vector, double angle)
 
 void Geo_RotateY(LocalOffset* vector, double angle)
 {
-    const double c = AsDouble(std::cos(angle));
-    const double s = AsDouble(std::sin(angle));
+    double c;
+    double s;
+    SineAndCosine(angle, &s, &c);
     const double x = AsDouble(vector->X * c + vector->Z * s);
     const double z = AsDouble(vector->Z * c - vector->X * s);
     vector->X = x;
@@ -112,9 +196,10 @@ static void MeasureArc(const GeoPoint* from, double sinLatA, double cosLatA, con
     // Rounding in sin and cos can carry the cosine of identical points just past 1, where acos
     // has no value, or leave it just below 1, some centimetres off (x87 builds do). Identical
     // points are 0 m apart; any other cosine is clamped into acos's domain.
-    const double sinLatB = AsDouble(std::sin(latB));
-    const double cosLatB = AsDouble(std::cos(latB));
-    double cosSigma = AsDouble(AsDouble(std::cos(dLon)) * cosLatA * cosLatB + sinLatA * sinLatB);
+    double sinLatB;
+    double cosLatB;
+    SineAndCosine(latB, &sinLatB, &cosLatB);
+    double cosSigma = AsDouble(Cosine(dLon) * cosLatA * cosLatB + sinLatA * sinLatB);
     if (dLon == 0.0 && latA == latB)
         cosSigma = 1.0;
     else if (cosSigma > 1.0)
@@ -140,15 +225,19 @@ static double ArcMetres(const Arc* arc)
 
 void Geo_Distance(const GeoPoint* from, const GeoPoint* to, double* distance)
 {
+    double sinLatA;
+    double cosLatA;
+    SineAndCosine(from->Latitude, &sinLatA, &cosLatA);
     Arc arc;
-    MeasureArc(from, AsDouble(std::sin(from->Latitude)), AsDouble(std::cos(from->Latitude)), to, &arc);
+    MeasureArc(from, sinLatA, cosLatA, to, &arc);
     *distance = ArcMetres(&arc);
 }
 
 void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing)
 {
-    const double sinLatA = AsDouble(std::sin(from->Latitude));
-    const double cosLatA = AsDouble(std::cos(from->Latitude));
+    double sinLatA;
+    double cosLatA;
+    SineAndCosine(from->Latitude, &sinLatA, &cosLatA);
     Arc arc;
     MeasureArc(from, sinLatA, cosLatA, to, &arc);
     *distance = ArcMetres(&arc);
@@ -161,8 +250,11 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
     // Rounding can put the course's cosine a hair outside [-1, 1] too (a point due north or
     // due south of the other, or a base near a pole), where acos has no value and the course
     // would be no number; clamped in the same way.
-    double cosCourse = AsDouble(AsDouble(arc.SinLatitudeTo - sinLatA * AsDouble(std::cos(sigma))) /
-                                AsDouble(cosLatA * AsDouble(std::sin(sigma))));
+    double sinSigma;
+    double cosSigma;
+    SineAndCosine(sigma, &sinSigma, &cosSigma);
+    double cosCourse =
+        AsDouble(AsDouble(arc.SinLatitudeTo - sinLatA * cosSigma) / AsDouble(cosLatA * sinSigma));
     if (cosCourse > 1.0)
         cosCourse = 1.0;
     else if (cosCourse < -1.0)
