@@ -1,5 +1,8 @@
 // Where the viewpoint goes: ahead of the aircraft at a pass start, and aside while travelling.
 
+#include <cstdint>
+#include <cstring>
+
 #include "flyby/camera.h"
 #include "flyby/placement.h"
 #include "flyby/state.h"
@@ -10,6 +13,38 @@
 
 static const double LATERAL_SHARE = 10.0;   // the lateral offset is LeadDistance / 10.0
 static const double VERTICAL_SHARE = 0.5;   // share of the offset's height that the viewpoint takes
+
+static bool SameBits(double a, double b)
+{
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// The pass's turns, worked out again only where the anchor or the heading they were worked out
+// for is no longer the pass's: once per pass, where a tick of travelling would otherwise work
+// all of them out anew. Compared bit for bit, so that -0 and 0 are told apart and a value that
+// is not a number is worked out on every call, as its sine would be.
+static const FlyByPassTurns* PassTurns(void)
+{
+    FlyByPassTurns* turns = &FlyBy.PassTurns;
+    if (!turns->Ready)
+        Geo_MakeFixedTurns(&turns->Around);
+    if (!turns->Ready || !SameBits(turns->Latitude, FlyBy.PassAnchor.Latitude) ||
+        !SameBits(turns->Longitude, FlyBy.PassAnchor.Longitude)) {
+        Geo_MoveTurns(&turns->Around, &FlyBy.PassAnchor);
+        turns->Latitude = FlyBy.PassAnchor.Latitude;
+        turns->Longitude = FlyBy.PassAnchor.Longitude;
+    }
+    if (!turns->Ready || !SameBits(turns->HeadingDegrees, FlyBy.PassHeading)) {
+        Geo_MakeTurn(&turns->Heading, AsDouble(FlyBy.PassHeading * RADIANS_PER_DEGREE));
+        turns->HeadingDegrees = FlyBy.PassHeading;
+    }
+    turns->Ready = true;
+    return turns;
+}
 
 void FlyBy_StartPass(void)
 {
@@ -35,8 +70,9 @@ void FlyBy_StartPass(void)
 
 void FlyBy_UpdateTravelling(void)
 {
+    const FlyByPassTurns* turns = PassTurns();
     double distance;  // metres; the bearing plays no part
-    Geo_Distance(&FlyBy.PassAnchor, &Aircraft.Position, &distance);
+    Geo_DistanceByTurns(&turns->Around, &FlyBy.PassAnchor, &Aircraft.Position, &distance);
 
     // The reach is the setting as stored: a negative one (from the registry) swings the
     // viewpoint to the other side. It is compared by its plain 32-bit absolute value, under
@@ -47,10 +83,10 @@ void FlyBy_UpdateTravelling(void)
     if (Conversion_Absolute(Settings.FlyByMinDistance) >= distance)
         offset.X = AsDouble(AsDouble(reach - distance) * FlyBy.PassSide);
     // Square to the heading at the pass start, not the current one.
-    Geo_RotateY(&offset, AsDouble(FlyBy.PassHeading * RADIANS_PER_DEGREE));
+    Geo_TurnY(&offset, &turns->Heading);
 
     GeoPoint viewpoint;
-    Geo_OffsetToPosition(&FlyBy.PassAnchor, &offset, &viewpoint);
+    Geo_OffsetByTurns(&turns->Around, &offset, &viewpoint);
     viewpoint.Altitude = FlyBy.PassAnchor.Altitude;
     Camera_WritePosition(&viewpoint);
 }

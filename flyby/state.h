@@ -20,6 +20,18 @@ struct FlyBySettings {
 
 static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, 0, 0};
 
+// The sines and cosines of the current pass that stay the same for the whole pass, which
+// travelling takes on every tick: the turns around its anchor and of its heading. They hold
+// while Ready is set and the values they were worked out for are, bit for bit, the pass's.
+struct FlyByPassTurns {
+    bool Ready;             // false until first worked out
+    double Latitude;        // radians, the anchor's they were worked out for
+    double Longitude;       // radians, likewise
+    double HeadingDegrees;  // the pass heading Heading was worked out for
+    GeoBaseTurns Around;    // Geo_OffsetToPosition's turns around the anchor
+    GeoTurn Heading;        // the pass heading's, in radians
+};
+
 // Run-time state of the fly-by; zero at load, never saved.
 struct FlyByState {
     // The millisecond clock at the previous tick, exact. Elapsed time is the clock's modular
@@ -32,6 +44,7 @@ struct FlyByState {
     double LeadDistance;  // metres ahead of the aircraft for the current pass
     GeoPoint PassAnchor;  // the viewpoint as placed at the start of the current pass
     double PassHeading;   // degrees, the aircraft's heading at the start of the current pass
+    FlyByPassTurns PassTurns;  // worked out from PassAnchor and PassHeading (flyby/placement.cpp)
 };
 
 // The aircraft as sampled on the latest active tick; zero at load.

@@ -106,11 +106,15 @@ static bool IsZeroOrNan(double v)
     return !(v < 0.0 || v > 0.0);
 }
 
-void Geo_RotateX(LocalOffset* vector, double angle)
+void Geo_MakeTurn(GeoTurn* turn, double angle)
 {
-    double c;
-    double s;
-    SineAndCosine(angle, &s, &c);
+    SineAndCosine(angle, &turn->Sin, &turn->Cos);
+}
+
+void Geo_TurnX(LocalOffset* vector, const GeoTurn* turn)
+{
+    const double c = turn->Cos;
+    const double s = turn->Sin;
     // With |c|, |s| <= 1 no product leaves the double range; the sums are rounded.
     const double y = AsDouble(vector->Y * c - vector->Z * s);
     const double z = AsDouble(vector->Y * s + vector->Z * c);
@@ -118,15 +122,28 @@ void Geo_RotateX(LocalOffset* vector, double angle)
     vector->Z = z;
 }
 
-void Geo_RotateY(LocalOffset* vector, double angle)
+void Geo_TurnY(LocalOffset* vector, const GeoTurn* turn)
 {
-    double c;
-    double s;
-    SineAndCosine(angle, &s, &c);
+    const double c = turn->Cos;
+    const double s = turn->Sin;
     const double x = AsDouble(vector->X * c + vector->Z * s);
     const double z = AsDouble(vector->Z * c - vector->X * s);
     vector->X = x;
     vector->Z = z;
+}
+
+void Geo_RotateX(LocalOffset* vector, double angle)
+{
+    GeoTurn turn;
+    Geo_MakeTurn(&turn, angle);
+    Geo_TurnX(vector, &turn);
+}
+
+void Geo_RotateY(LocalOffset* vector, double angle)
+{
+    GeoTurn turn;
+    Geo_MakeTurn(&turn, angle);
+    Geo_TurnY(vector, &turn);
 }
 
 double Geo_AngleYZ(const LocalOffset* p, const LocalOffset* q)
@@ -149,17 +166,29 @@ double Geo_AngleXZ(const LocalOffset* p, const LocalOffset* q)
     return 0.0;
 }
 
+void Geo_MakeFixedTurns(GeoBaseTurns* turns)
+{
+    Geo_MakeTurn(&turns->Down, -HALF_PI);
+    Geo_MakeTurn(&turns->HalfTurn, PI);
+}
+
+void Geo_MoveTurns(GeoBaseTurns* turns, const GeoPoint* base)
+{
+    Geo_MakeTurn(&turns->Latitude, base->Latitude);
+    Geo_MakeTurn(&turns->Longitude, -base->Longitude);
+}
+
 // The offset is laid on the plane that touches the sphere at the base, carried into the
-// earth-centred frame (+y north pole, +z latitude 0 longitude 0, +x 90 degrees west) by four
-// rotations, and its direction from the centre is read back as a latitude and longitude.
-void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPoint* out)
+// earth-centred frame (+y north pole, +z latitude 0 longitude 0, +x 90 degrees west) by the four
+// turns, and its direction from the centre is read back as a latitude and longitude.
+void Geo_OffsetByTurns(const GeoBaseTurns* turns, const LocalOffset* offset, GeoPoint* out)
 {
     const LocalOffset centre = {0.0, 0.0, 0.0};
     LocalOffset w = {offset->X, EarthRadius, offset->Z};
-    Geo_RotateX(&w, -HALF_PI);
-    Geo_RotateX(&w, base->Latitude);
-    Geo_RotateY(&w, -base->Longitude);
-    Geo_RotateY(&w, PI);
+    Geo_TurnX(&w, &turns->Down);
+    Geo_TurnX(&w, &turns->Latitude);
+    Geo_TurnY(&w, &turns->Longitude);
+    Geo_TurnY(&w, &turns->HalfTurn);
 
     const double longitude = -Geo_AngleXZ(&centre, &w);
     Geo_RotateY(&w, longitude);  // into the half-plane x = 0, z >= 0
@@ -173,6 +202,14 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
     out->Latitude = latitude;
     out->Longitude = longitude;
     out->Altitude = 0.0;
+}
+
+void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPoint* out)
+{
+    GeoBaseTurns turns;
+    Geo_MakeFixedTurns(&turns);
+    Geo_MoveTurns(&turns, base);
+    Geo_OffsetByTurns(&turns, offset, out);
 }
 
 // What the distance and the bearing share: the longitude difference wrapped into -pi..pi, the
@@ -223,13 +260,10 @@ static double ArcMetres(const Arc* arc)
     return AsDouble(metres * MetresPerNauticalMile);
 }
 
-void Geo_Distance(const GeoPoint* from, const GeoPoint* to, double* distance)
+void Geo_DistanceByTurns(const GeoBaseTurns* fromTurns, const GeoPoint* from, const GeoPoint* to, double* distance)
 {
-    double sinLatA;
-    double cosLatA;
-    SineAndCosine(from->Latitude, &sinLatA, &cosLatA);
     Arc arc;
-    MeasureArc(from, sinLatA, cosLatA, to, &arc);
+    MeasureArc(from, fromTurns->Latitude.Sin, fromTurns->Latitude.Cos, to, &arc);
     *distance = ArcMetres(&arc);
 }
 
