@@ -62,7 +62,13 @@ void FlyBy_StartPass(void)
     altitude = AsDouble(altitude * FEET_PER_METRE);
     altitude = AsDouble(altitude + Aircraft.Position.Altitude);
     viewpoint.Altitude = AsDouble(altitude + Settings.FlyByRelAltitude);
-    Camera_WritePosition(&viewpoint);
+    // While travelling, the tick's travelling step follows at once and writes the viewpoint the
+    // host sees: this one would be overwritten unseen. That step writes to the same fields
+    // through the same check, and its point is finite wherever this one is (a finite anchor
+    // needs a finite aircraft and heading, from which the distance and the slide are finite),
+    // so the tick writes once and the host sees the same words.
+    if (Settings.FlyByTravelling == 0)
+        Camera_WritePosition(&viewpoint);
 
     FlyBy.PassAnchor = viewpoint;
     FlyBy.PassHeading = Aircraft.Heading;
