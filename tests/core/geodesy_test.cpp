@@ -47,7 +47,7 @@ TEST(GeoRotate, SinesAndCosinesAreTheLibrarysSincos)
         volatile double held = angle;  // worked out at run time, as the geodesy does
         double sine;
         double cosine;
-        __builtin_sincos(held, &sine, &cosine);
+        sincos(held, &sine, &cosine);  // the C library's (glibc and MinGW both have it)
         LocalOffset v = {0.0, 1.0, 0.0};
         Geo_RotateX(&v, held);
         if (std::isnan(cosine)) {
