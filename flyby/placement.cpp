@@ -23,6 +23,17 @@ static bool SameBits(double a, double b)
     return x == y;
 }
 
+// The two turns that are the same around every base, worked out on the first pass and kept.
+static const GeoBaseTurns* FixedTurns(void)
+{
+    FlyByPassTurns* turns = &FlyBy.PassTurns;
+    if (!turns->Fixed) {
+        Geo_MakeFixedTurns(&turns->Around);
+        turns->Fixed = true;
+    }
+    return &turns->Around;
+}
+
 // The pass's turns, worked out again only where the anchor or the heading they were worked out
 // for is no longer the pass's: once per pass, where a tick of travelling would otherwise work
 // all of them out anew. Compared bit for bit, so that -0 and 0 are told apart and a value that
@@ -30,8 +41,7 @@ static bool SameBits(double a, double b)
 static const FlyByPassTurns* PassTurns(void)
 {
     FlyByPassTurns* turns = &FlyBy.PassTurns;
-    if (!turns->Ready)
-        Geo_MakeFixedTurns(&turns->Around);
+    FixedTurns();
     if (!turns->Ready || !SameBits(turns->Latitude, FlyBy.PassAnchor.Latitude) ||
         !SameBits(turns->Longitude, FlyBy.PassAnchor.Longitude)) {
         Geo_MoveTurns(&turns->Around, &FlyBy.PassAnchor);
@@ -56,8 +66,11 @@ void FlyBy_StartPass(void)
     Geo_RotateX(&offset, AsDouble(Aircraft.Pitch * RADIANS_PER_DEGREE));
     Geo_RotateY(&offset, AsDouble(Aircraft.Heading * RADIANS_PER_DEGREE));
 
+    // Around the aircraft, the fixed turns taken from the earlier passes.
+    GeoBaseTurns around = *FixedTurns();
+    Geo_MoveTurns(&around, &Aircraft.Position);
     GeoPoint viewpoint;
-    Geo_OffsetToPosition(&Aircraft.Position, &offset, &viewpoint);
+    Geo_OffsetByTurns(&around, &offset, &viewpoint);
     double altitude = AsDouble(offset.Y * VERTICAL_SHARE);
     altitude = AsDouble(altitude * FEET_PER_METRE);
     altitude = AsDouble(altitude + Aircraft.Position.Altitude);

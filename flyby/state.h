@@ -22,8 +22,10 @@ static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, 0, 0};
 
 // The sines and cosines of the current pass that stay the same for the whole pass, which
 // travelling takes on every tick: the turns around its anchor and of its heading. They hold
-// while Ready is set and the values they were worked out for are, bit for bit, the pass's.
+// while Ready is set and the values they were worked out for are, bit for bit, the pass's;
+// the two fixed turns of Around, the same for every base, once Fixed is set.
 struct FlyByPassTurns {
+    bool Fixed;             // Around's fixed turns worked out (flyby/placement.cpp)
     bool Ready;             // false until first worked out
     double Latitude;        // radians, the anchor's they were worked out for
     double Longitude;       // radians, likewise
