@@ -42,10 +42,12 @@ void Camera_SetHostDestinations(void)
 // its rounding to chop and back around every frndint or fistp: two loads of the control word,
 // each slow, for each of the five words. Here the instructions run in the rounding the caller
 // has, and truncation is made from their result: exact in every rounding, and the same whole
-// numbers. The values are long double so that none is rounded on the way: the compiler's
+// numbers. The values are long double there so that none is rounded on the way: the compiler's
 // conversion takes a register's value as it stands too.
 
 #if defined(__i386__) && defined(__GNUC__)
+
+typedef long double Unrounded;  // an x87 register's value as it stands
 
 // value rounded to a whole number in the current rounding (frndint).
 static long double Rounded(long double value)
@@ -63,20 +65,6 @@ static int64_t Whole(long double whole)
     return integer;
 }
 
-#else
-
-static long double Rounded(long double value)
-{
-    return std::nearbyint(value);
-}
-
-static int64_t Whole(long double whole)
-{
-    return static_cast<int64_t>(whole);
-}
-
-#endif
-
 // trunc(value) for every finite value: the nearest whole number in whatever rounding, moved one
 // toward zero where it lies beyond the value. Beyond 2^52 every double is whole already.
 static long double Truncated(long double value)
@@ -86,6 +74,23 @@ static long double Truncated(long double value)
         return value >= 0.0L ? whole - 1.0L : whole + 1.0L;
     return whole;
 }
+
+#else
+
+// SSE arithmetic truncates without a mode to switch, and every value is a double.
+typedef double Unrounded;
+
+static Unrounded Truncated(Unrounded value)
+{
+    return std::trunc(value);
+}
+
+static int64_t Whole(Unrounded whole)
+{
+    return static_cast<int64_t>(whole);
+}
+
+#endif
 
 double Camera_Fraction(double value)
 {
