@@ -17,7 +17,7 @@
 // The same results as the library's, without its call, its errno (a run-time import) or its
 // report of a domain error; and a sine and cosine of one angle from one fsincos whatever the
 // optimisation (GCC fuses the library's sin and cos of one angle into sincos only as it sees
-// fit, and fsin is not fsincos in the last bit). The callers round each result to a double.
+// fit, and fsin is not fsincos in the last bit). Each result is stored as a double.
 // Elsewhere (SSE arithmetic) the C library's.
 
 #if defined(__i386__) && defined(__GNUC__)
@@ -25,29 +25,33 @@
 // C2 of the x87 status word: the angle was out of the instruction's range and is unchanged.
 #define TRIG_OUT_OF_RANGE "$0x400"
 
+// The angle's reduction where the instruction refused it, for the instruction in INSTRUCTION:
+// its remainder by 2pi, then the instruction again.
+#define TRIG_REDUCE_AND_RETRY(INSTRUCTION) \
+    "fnstsw %%ax\n\t"                                \
+    "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"         \
+    "jz 2f\n\t"                                      \
+    "fldpi\n\t"                                      \
+    "fadd %%st(0), %%st\n\t"                         \
+    "fxch %%st(1)\n"                                  \
+    "1:\tfprem1\n\t"                                \
+    "fnstsw %%ax\n\t"                                \
+    "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"         \
+    "jnz 1b\n\t"                                     \
+    "fstp %%st(1)\n\t" INSTRUCTION "\n"             \
+    "2:\t"
+
+// Each result goes to its double by one store, which rounds it as a double store does. st and
+// st(1) are clobbered: the room the asm needs on the x87 stack, which it leaves empty.
 static void SineAndCosine(double angle, double* sine, double* cosine)
 {
-    long double c;
-    long double s;
-    __asm__("fsincos\n\t"
-            "fnstsw %%ax\n\t"
-            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
-            "jz 2f\n\t"
-            "fldpi\n\t"
-            "fadd %%st(0), %%st\n\t"
-            "fxch %%st(1)\n"
-            "1:\tfprem1\n\t"
-            "fnstsw %%ax\n\t"
-            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
-            "jnz 1b\n\t"
-            "fstp %%st(1)\n\t"
-            "fsincos\n"
-            "2:"
-            : "=t"(c), "=u"(s)
-            : "0"(static_cast<long double>(angle))
-            : "eax", "cc");
-    *sine = AsDouble(static_cast<double>(s));
-    *cosine = AsDouble(static_cast<double>(c));
+    __asm__("fldl %2\n\t"
+            "fsincos\n\t" TRIG_REDUCE_AND_RETRY("fsincos")
+            "fstpl %1\n\t"
+            "fstpl %0"
+            : "=m"(*sine), "=m"(*cosine)
+            : "m"(angle)
+            : "eax", "cc", "st", "st(1)");
 }
 
 // The library's cos answers an infinite angle with a positive not-a-number of its own (and
@@ -56,25 +60,14 @@ static double Cosine(double angle)
 {
     if (std::isinf(angle))
         return __builtin_nan("");
-    long double c;
-    __asm__("fcos\n\t"
-            "fnstsw %%ax\n\t"
-            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
-            "jz 2f\n\t"
-            "fldpi\n\t"
-            "fadd %%st(0), %%st\n\t"
-            "fxch %%st(1)\n"
-            "1:\tfprem1\n\t"
-            "fnstsw %%ax\n\t"
-            "testl " TRIG_OUT_OF_RANGE ", %%eax\n\t"
-            "jnz 1b\n\t"
-            "fstp %%st(1)\n\t"
-            "fcos\n"
-            "2:"
-            : "=t"(c)
-            : "0"(static_cast<long double>(angle))
-            : "eax", "cc", "st(1)");  // st(1): room for 2pi during the reduction
-    return AsDouble(static_cast<double>(c));
+    double cosine;
+    __asm__("fldl %1\n\t"
+            "fcos\n\t" TRIG_REDUCE_AND_RETRY("fcos")
+            "fstpl %0"
+            : "=m"(cosine)
+            : "m"(angle)
+            : "eax", "cc", "st", "st(1)");
+    return cosine;
 }
 
 #else
