@@ -34,26 +34,35 @@ static const GeoBaseTurns* FixedTurns(void)
     return &turns->Around;
 }
 
-// The pass's turns, worked out again only where the anchor or the heading they were worked out
-// for is no longer the pass's: once per pass, where a tick of travelling would otherwise work
-// all of them out anew. Compared bit for bit, so that -0 and 0 are told apart and a value that
-// is not a number is worked out on every call, as its sine would be.
-static const FlyByPassTurns* PassTurns(void)
+// The turn of a heading (degrees), kept in the pass turns and worked out again only for another
+// heading: a pass start and the travelling ticks of its pass take the same one.
+static const GeoTurn* HeadingTurn(double heading)
+{
+    FlyByPassTurns* turns = &FlyBy.PassTurns;
+    if (!turns->Headed || !SameBits(turns->HeadingDegrees, heading)) {
+        Geo_MakeTurn(&turns->Heading, AsDouble(heading * RADIANS_PER_DEGREE));
+        turns->HeadingDegrees = heading;
+        turns->Headed = true;
+    }
+    return &turns->Heading;
+}
+
+// The turns around the pass's anchor, worked out again only where the anchor they were worked
+// out for is no longer the pass's: once per pass, where a tick of travelling would otherwise
+// work all of them out anew. Compared bit for bit, so that -0 and 0 are told apart and a value
+// that is not a number is worked out on every call, as its sine would be.
+static const GeoBaseTurns* AnchorTurns(void)
 {
     FlyByPassTurns* turns = &FlyBy.PassTurns;
     FixedTurns();
-    if (!turns->Ready || !SameBits(turns->Latitude, FlyBy.PassAnchor.Latitude) ||
+    if (!turns->Placed || !SameBits(turns->Latitude, FlyBy.PassAnchor.Latitude) ||
         !SameBits(turns->Longitude, FlyBy.PassAnchor.Longitude)) {
         Geo_MoveTurns(&turns->Around, &FlyBy.PassAnchor);
         turns->Latitude = FlyBy.PassAnchor.Latitude;
         turns->Longitude = FlyBy.PassAnchor.Longitude;
+        turns->Placed = true;
     }
-    if (!turns->Ready || !SameBits(turns->HeadingDegrees, FlyBy.PassHeading)) {
-        Geo_MakeTurn(&turns->Heading, AsDouble(FlyBy.PassHeading * RADIANS_PER_DEGREE));
-        turns->HeadingDegrees = FlyBy.PassHeading;
-    }
-    turns->Ready = true;
-    return turns;
+    return &turns->Around;
 }
 
 void FlyBy_StartPass(void)
@@ -64,7 +73,7 @@ void FlyBy_StartPass(void)
     if (Settings.FlyByTravelling != 0)
         offset.X = 0.0;
     Geo_RotateX(&offset, AsDouble(Aircraft.Pitch * RADIANS_PER_DEGREE));
-    Geo_RotateY(&offset, AsDouble(Aircraft.Heading * RADIANS_PER_DEGREE));
+    Geo_TurnY(&offset, HeadingTurn(Aircraft.Heading));
 
     // Around the aircraft, the fixed turns taken from the earlier passes.
     GeoBaseTurns around = *FixedTurns();
@@ -89,9 +98,9 @@ void FlyBy_StartPass(void)
 
 void FlyBy_UpdateTravelling(void)
 {
-    const FlyByPassTurns* turns = PassTurns();
+    const GeoBaseTurns* around = AnchorTurns();
     double distance;  // metres; the bearing plays no part
-    Geo_DistanceByTurns(&turns->Around, &FlyBy.PassAnchor, &Aircraft.Position, &distance);
+    Geo_DistanceByTurns(around, &FlyBy.PassAnchor, &Aircraft.Position, &distance);
 
     // The reach is the setting as stored: a negative one (from the registry) swings the
     // viewpoint to the other side. It is compared by its plain 32-bit absolute value, under
@@ -102,10 +111,10 @@ void FlyBy_UpdateTravelling(void)
     if (Conversion_Absolute(Settings.FlyByMinDistance) >= distance)
         offset.X = AsDouble(AsDouble(reach - distance) * FlyBy.PassSide);
     // Square to the heading at the pass start, not the current one.
-    Geo_TurnY(&offset, &turns->Heading);
+    Geo_TurnY(&offset, HeadingTurn(FlyBy.PassHeading));
 
     GeoPoint viewpoint;
-    Geo_OffsetByTurns(&turns->Around, &offset, &viewpoint);
+    Geo_OffsetByTurns(around, &offset, &viewpoint);
     viewpoint.Altitude = FlyBy.PassAnchor.Altitude;
     Camera_WritePosition(&viewpoint);
 }

@@ -21,17 +21,19 @@ struct FlyBySettings {
 static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, 0, 0};
 
 // The sines and cosines of the current pass that stay the same for the whole pass, which
-// travelling takes on every tick: the turns around its anchor and of its heading. They hold
-// while Ready is set and the values they were worked out for are, bit for bit, the pass's;
-// the two fixed turns of Around, the same for every base, once Fixed is set.
+// travelling takes on every tick: the turns around its anchor and of its heading. Each holds
+// while its flag is set and the value it was worked out for is, bit for bit, the pass's; the
+// two fixed turns of Around, the same for every base, once Fixed is set. Written and read by
+// the placement only (flyby/placement.cpp).
 struct FlyByPassTurns {
-    bool Fixed;             // Around's fixed turns worked out (flyby/placement.cpp)
-    bool Ready;             // false until first worked out
+    bool Fixed;             // Around's fixed turns worked out
+    bool Placed;            // Around's latitude and longitude turns those of Latitude, Longitude
+    bool Headed;            // Heading the turn of HeadingDegrees
     double Latitude;        // radians, the anchor's they were worked out for
     double Longitude;       // radians, likewise
-    double HeadingDegrees;  // the pass heading Heading was worked out for
+    double HeadingDegrees;  // the heading Heading was worked out for
     GeoBaseTurns Around;    // Geo_OffsetToPosition's turns around the anchor
-    GeoTurn Heading;        // the pass heading's, in radians
+    GeoTurn Heading;        // the heading's, in radians
 };
 
 // Run-time state of the fly-by; zero at load, never saved.
