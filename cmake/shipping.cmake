@@ -17,13 +17,18 @@ if(WIN32)
   #     (AMD K6-2 and K6-III, Pentium MMX, Cyrix 6x86, VIA C3); plain "pentium" has no MMX
   #     either, so the compiler cannot use it. check-instructions.cmake checks the DLL's code
   #     (the tests module_instruction_set and packaged_module_instruction_set).
-  #   -Os, after the build type's -O3: the smallest DLL, the same viewpoints, and a tick no
-  #     slower than at -O2 (scripts/compare-flags measures them; the README gives the figures).
+  #   -Os, after the build type's -O3: the smallest DLL and the same viewpoints, with a tick
+  #     within about a tenth of -O2's (scripts/compare-flags measures them; the README gives
+  #     the figures).
   #   No exceptions and no unwind tables: nothing in the module throws, and the DLL carries no
   #     run-time that would unwind (cmake/link_without_runtime.cmake).
+  #   A section per function, so that the link's --gc-sections drops the functions of a shipped
+  #     object that the DLL never calls (the geodesy's bearing and its y-z angle, for its tests and
+  #     tools). Not per datum: the zero-initialised data would then take file space in .data.
   target_compile_options(tailwisp_shipping INTERFACE
     $<$<COMPILE_LANGUAGE:C,CXX>:-march=pentium -mtune=pentium ${TAILWISP_SHIPPING_OPTIMIZATION}
-                                -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables>)
+                                -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables
+                                -ffunction-sections>)
 endif()
 
 function(tailwisp_shipped_library target)

@@ -37,10 +37,65 @@ void Camera_SetHostDestinations(void)
     CameraDestinations.AltitudeMetres = reinterpret_cast<volatile uint16_t*>(HOST_ALTITUDE_METRES);
 }
 
+// ---- Whole numbers without a change of the rounding -------------------------------------------
+// The compiler truncates (std::trunc, a conversion to an integer) on the x87 unit by switching
+// its rounding to chop and back around every frndint or fistp: two loads of the control word,
+// each slow, for each of the five words. Here the instructions run in the rounding the caller
+// has, and truncation is made from their result: exact in every rounding, and the same whole
+// numbers. The values are long double there so that none is rounded on the way: the compiler's
+// conversion takes a register's value as it stands too.
+
+#if defined(__i386__) && defined(__GNUC__)
+
+typedef long double Unrounded;  // an x87 register's value as it stands
+
+// value rounded to a whole number in the current rounding (frndint).
+static long double Rounded(long double value)
+{
+    long double whole;
+    __asm__("frndint" : "=t"(whole) : "0"(value));
+    return whole;
+}
+
+// A whole number within the 64-bit range as that integer, exactly (fistp).
+static int64_t Whole(long double whole)
+{
+    int64_t integer;
+    __asm__("fistpll %0" : "=m"(integer) : "t"(whole) : "st");
+    return integer;
+}
+
+// trunc(value) for every finite value: the nearest whole number in whatever rounding, moved one
+// toward zero where it lies beyond the value. Beyond 2^52 every double is whole already.
+static long double Truncated(long double value)
+{
+    const long double whole = Rounded(value);
+    if (value >= 0.0L ? whole > value : whole < value)
+        return value >= 0.0L ? whole - 1.0L : whole + 1.0L;
+    return whole;
+}
+
+#else
+
+// SSE arithmetic truncates without a mode to switch, and every value is a double.
+typedef double Unrounded;
+
+static Unrounded Truncated(Unrounded value)
+{
+    return std::trunc(value);
+}
+
+static int64_t Whole(Unrounded whole)
+{
+    return static_cast<int64_t>(whole);
+}
+
+#endif
+
 double Camera_Fraction(double value)
 {
     const double magnitude = std::fabs(value);
-    return magnitude - std::trunc(magnitude);
+    return static_cast<double>(magnitude - Truncated(magnitude));  // exact: no rounding
 }
 
 // trunc(value) modulo `modulus`, as a non-negative whole number below it. fmod is exact, so
@@ -48,7 +103,7 @@ double Camera_Fraction(double value)
 // of the unsigned result.
 static double WrapWhole(double value, double modulus)
 {
-    double m = std::fmod(std::trunc(value), modulus);
+    double m = std::fmod(static_cast<double>(Truncated(value)), modulus);
     if (m < 0.0)
         m += modulus;
     return m;
@@ -56,18 +111,18 @@ static double WrapWhole(double value, double modulus)
 
 uint32_t Camera_IntegerWord(double scaled)
 {
-    return static_cast<uint32_t>(WrapWhole(scaled, WORD_MODULUS));
+    return static_cast<uint32_t>(Whole(WrapWhole(scaled, WORD_MODULUS)));
 }
 
 // That of |scaled|, so a pair reads as sign and magnitude.
 uint32_t Camera_FractionWord(double scaled)
 {
-    return static_cast<uint32_t>(Camera_Fraction(scaled) * FRACTION_WORD_SCALE);
+    return static_cast<uint32_t>(Whole(Truncated(Camera_Fraction(scaled) * FRACTION_WORD_SCALE)));
 }
 
 uint16_t Camera_AltitudeWord(double metres)
 {
-    return static_cast<uint16_t>(WrapWhole(metres, ALTITUDE_WORD_MODULUS));
+    return static_cast<uint16_t>(Whole(WrapWhole(metres, ALTITUDE_WORD_MODULUS)));
 }
 
 // Protection changes only at page boundaries, and no page is smaller than this. A span of

@@ -5,7 +5,8 @@
 
 // Places the viewpoint for a new pass: LeadDistance metres ahead along the aircraft's
 // heading and pitch, a tenth of that to the pass side (none while travelling), and records
-// the pass's anchor and heading.
+// the pass's anchor and heading. Writes it unless travelling: FlyBy_UpdateTravelling, which
+// the tick runs next, writes the travelling viewpoint in its place.
 void FlyBy_StartPass(void);
 
 // While travelling: keeps the viewpoint on the pass's anchor while the aircraft is far, and

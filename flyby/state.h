@@ -24,6 +24,22 @@ enum { FLYBY_PLACEMENT_RIGHT = 0, FLYBY_PLACEMENT_LEFT = 1, FLYBY_PLACEMENT_RAND
 
 static const FlyBySettings FLYBY_DEFAULT_SETTINGS = {1, 10, 0, 50, FLYBY_PLACEMENT_RIGHT, 0};
 
+// The sines and cosines of the current pass that stay the same for the whole pass, which
+// travelling takes on every tick: the turns around its anchor and of its heading. Each holds
+// while its flag is set and the value it was worked out for is, bit for bit, the pass's; the
+// two fixed turns of Around, the same for every base, once Fixed is set. Written and read by
+// the placement only (flyby/placement.cpp).
+struct FlyByPassTurns {
+    bool Fixed;             // Around's fixed turns worked out
+    bool Placed;            // Around's latitude and longitude turns those of Latitude, Longitude
+    bool Headed;            // Heading the turn of HeadingDegrees
+    double Latitude;        // radians, the anchor's they were worked out for
+    double Longitude;       // radians, likewise
+    double HeadingDegrees;  // the heading Heading was worked out for
+    GeoBaseTurns Around;    // Geo_OffsetToPosition's turns around the anchor
+    GeoTurn Heading;        // the heading's, in radians
+};
+
 // Run-time state of the fly-by; zero at load, never saved.
 struct FlyByState {
     // The millisecond clock at the previous tick, exact. Elapsed time is the clock's modular
@@ -36,6 +52,7 @@ struct FlyByState {
     double LeadDistance;  // metres ahead of the aircraft for the current pass
     GeoPoint PassAnchor;  // the viewpoint as placed at the start of the current pass
     double PassHeading;   // degrees, the aircraft's heading at the start of the current pass
+    FlyByPassTurns PassTurns;  // worked out from PassAnchor and PassHeading (flyby/placement.cpp)
 };
 
 // The aircraft as sampled on the latest active tick; zero at load.

@@ -114,8 +114,10 @@ static void CountDown(void)
 }
 
 // The clock and the host's lookups are the system's and the host's code: they run in the
-// caller's x87 environment. The module's own arithmetic between and after them runs in its own
-// (flyby/fpu.h), and the caller's environment is back before each of those calls and on return.
+// caller's x87 environment. The module's own arithmetic runs after them, all of it in its own
+// environment (flyby/fpu.h), saved once per tick after the lookups, so that the flags those
+// raised are the host's to keep; the caller's environment is back on return. Time is kept
+// after the lookups too, from the clock read before them: nothing between depends on it.
 // Two system calls are the exception and run in the module's environment: `rand` (the side of
 // a random pass) and `VirtualQuery` (the check before the viewpoint is written), called from
 // inside the pass's arithmetic. Both are integer code that neither computes on the x87 unit nor
@@ -124,16 +126,14 @@ static void CountDown(void)
 void FlyBy_Tick(void)
 {
     const uint32_t now = Platform_Milliseconds();
+    const bool sampled = Settings.FlyByActive != 0 && LookUpVariables();
+
     FpuEnvironment callers;
     Fpu_Enter(&callers);
     KeepTime(now);
-    Fpu_Leave(&callers);
-
-    if (Settings.FlyByActive == 0 || !LookUpVariables())
-        return;
-
-    Fpu_Enter(&callers);  // saved again: the lookups may have raised flags of the host's own
-    ConvertSample();
-    CountDown();
+    if (sampled) {
+        ConvertSample();
+        CountDown();
+    }
     Fpu_Leave(&callers);
 }

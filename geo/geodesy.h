@@ -48,4 +48,42 @@ void Geo_OffsetToPosition(const GeoPoint* base, const LocalOffset* offset, GeoPo
 // give distance 0 and a bearing that is not a number.
 void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* distance, double* bearing);
 
+// ---- Turns worked out once, for many vectors ----------------------------------------------------
+// The sines and cosines of angles that stay the same over many calls (a pass's anchor and
+// heading), worked out once. Each operation below gives the same bits as the one named beside
+// it, which works its sines and cosines out on every call.
+
+// The cosine and sine of a rotation angle, each the double the rotations take.
+struct GeoTurn {
+    double Cos;
+    double Sin;
+};
+
+// angle in radians.
+void Geo_MakeTurn(GeoTurn* turn, double angle);
+// Geo_RotateX and Geo_RotateY by the turn's angle.
+void Geo_TurnX(LocalOffset* vector, const GeoTurn* turn);
+void Geo_TurnY(LocalOffset* vector, const GeoTurn* turn);
+
+// The four turns by which Geo_OffsetToPosition carries every offset around one base into the
+// earth-centred frame: two that are the same for every base, and the base's latitude and
+// longitude.
+struct GeoBaseTurns {
+    GeoTurn Down;       // -pi/2 about x: the tangent plane's up onto the equator's forward
+    GeoTurn Latitude;   // the base's latitude about x
+    GeoTurn Longitude;  // minus the base's longitude about y
+    GeoTurn HalfTurn;   // pi about y
+};
+
+// Works out Down and HalfTurn.
+void Geo_MakeFixedTurns(GeoBaseTurns* turns);
+// Works out Latitude and Longitude for base (its latitude and longitude read), the fixed two
+// left as they are.
+void Geo_MoveTurns(GeoBaseTurns* turns, const GeoPoint* base);
+// Geo_OffsetToPosition around the base the turns were worked out for.
+void Geo_OffsetByTurns(const GeoBaseTurns* turns, const LocalOffset* offset, GeoPoint* out);
+// The distance of Geo_DistanceBearing alone, from `from`, whose turns these are (the sine and
+// cosine of its latitude are taken from them), to `to`: for a caller with no use for the bearing.
+void Geo_DistanceByTurns(const GeoBaseTurns* fromTurns, const GeoPoint* from, const GeoPoint* to, double* distance);
+
 #endif

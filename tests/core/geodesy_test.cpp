@@ -32,6 +32,33 @@ TEST(GeoRotate, ByZeroAndQuarterTurn)
     EXPECT_NEAR(0.0, forward.Z, 1e-16);
 }
 
+// The rotations' sines and cosines are the C library's sincos bit for bit, on the 32-bit build
+// too, where they are the geodesy's own x87 code: angles of 2^63 and more (which fsincos refuses
+// and the code reduces first), infinities and not-a-number included. A unit vector along y
+// turned about x comes out as (0, cos, sin).
+TEST(GeoRotate, SinesAndCosinesAreTheLibrarysSincos)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double angles[] = {0.0, -0.0, 5e-324, 0.5, -PI / 2, PI, 1e10, 9.2233720368547748e18 /* 2^63 */,
+                             -1e19, 1e22, 1e300, std::numeric_limits<double>::max(), inf, -inf,
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double angle : angles) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << angle);
+        volatile double held = angle;  // worked out at run time, as the geodesy does
+        double sine;
+        double cosine;
+        sincos(held, &sine, &cosine);  // the C library's (glibc and MinGW both have it)
+        LocalOffset v = {0.0, 1.0, 0.0};
+        Geo_RotateX(&v, held);
+        if (std::isnan(cosine)) {
+            EXPECT_TRUE(std::isnan(v.Y) && std::isnan(v.Z));
+            continue;
+        }
+        EXPECT_EQ(cosine, v.Y);
+        EXPECT_EQ(sine, v.Z);
+    }
+}
+
 // Both rotations must use the old components for both new ones.
 TEST(GeoRotate, UsesOldComponentsForBoth)
 {

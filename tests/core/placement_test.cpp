@@ -287,3 +287,24 @@ TEST_F(Placement, EverySettingAtTheEndsOfItsRange)
         ExpectViewpointAt(TangentPoint(nextAnchor, c.Aside, 0.0, c.Altitude), c.Word, Fixture_Viewpoint());
     }
 }
+
+// Each pass slides square to its own heading: a pass started after a turn does not slide in
+// the direction of the pass before it.
+TEST_F(Placement, EachPassSlidesSquareToItsOwnHeading)
+{
+    FlyBy.PassSide = +1;
+    FlyBy.LeadDistance = 500;
+    Settings.FlyByTravelling = 1;
+    const double headings[] = {0.0, 90.0, 225.0};  // degrees, one pass each, in this order
+    for (double heading : headings) {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        Aircraft.Heading = heading;
+        FlyBy_StartPass();
+        const GeoPoint anchor = FlyBy.PassAnchor;
+        Aircraft.Position = North(anchor, -20);  // 20 m from the anchor: 30 m to the right
+        FlyBy_UpdateTravelling();
+        const double right = heading * RADIANS_PER_DEGREE;
+        const GeoPoint expected = Offset(anchor, 30.0 * std::cos(right), -30.0 * std::sin(right), anchor.Altitude);
+        ExpectSameViewpoint(WordsOf(expected), Fixture_Viewpoint());
+    }
+}

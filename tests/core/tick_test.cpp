@@ -258,15 +258,17 @@ TEST_F(Tick, ZeroDurationStartsAPassOnEveryTick)
     EXPECT_EQ(+1, FlyBy.PassSide);
 }
 
-TEST_F(Tick, TravellingWritesThePassStartThenTheTravellingPosition)
+// A pass start while travelling writes only the travelling position: the pass start's own
+// would be overwritten in the same tick.
+TEST_F(Tick, TravellingWritesOncePerTickWithOrWithoutANewPass)
 {
     Settings.FlyByTravelling = 1;
     Fixture_TickAfter(100);
-    EXPECT_EQ(2, Script.WriteChecks) << "two writes";
+    EXPECT_EQ(1, Script.WriteChecks) << "one write on a tick that starts a pass";
     Fixture_TickAfter(100);
-    EXPECT_EQ(3, Script.WriteChecks) << "one write on a travelling tick";
+    EXPECT_EQ(2, Script.WriteChecks) << "one write on a travelling tick";
 
     Settings.FlyByTravelling = 0;
     Fixture_TickAfter(100);
-    EXPECT_EQ(3, Script.WriteChecks) << "nothing between passes without travelling";
+    EXPECT_EQ(2, Script.WriteChecks) << "nothing between passes without travelling";
 }

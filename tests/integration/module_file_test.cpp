@@ -172,8 +172,7 @@ TEST_F(ModuleFile, ImportsExactlyWhatTheModulesCodeCalls)
     const std::map<std::string, std::set<std::string>> expected = {
         {"ADVAPI32.DLL", {"RegCloseKey", "RegCreateKeyExA", "RegOpenKeyExA", "RegQueryValueExA", "RegSetValueExA"}},
         {"KERNEL32.DLL", {"DisableThreadLibraryCalls", "GetCurrentThreadId", "GetModuleHandleA", "VirtualQuery"}},
-        // _errno: the static math routines set errno for an argument outside their domain.
-        {"MSVCRT.DLL", {"_errno", "acos", "rand", "strlen"}},
+        {"MSVCRT.DLL", {"acos", "rand", "strlen"}},
         {"USER32.DLL", {"AppendMenuA", "CallNextHookEx", "CheckDlgButton", "CheckMenuItem", "CreatePopupMenu",
                         "DialogBoxParamA", "EndDialog", "FindWindowA", "GetDlgItemTextA", "GetMenu",
                         "GetMenuItemCount", "GetMenuItemID", "GetSubMenu", "IsDlgButtonChecked", "MessageBoxA",

@@ -63,8 +63,13 @@ protected:
 TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
 {
     Main = HostWindows_CreateMain();
-    Module = TestHost_Start();
-    ASSERT_NE(nullptr, Module);
+    // The settings each run loads with: the defaults (a pass every 10 s, the first on the first
+    // tick), and travelling with a pass a second, which writes on every tick and starts passes
+    // among the ticks below.
+    const struct { const char* Name; const char* Travelling; const char* Duration; } runs[] = {
+        {"defaults", "0", "10"},
+        {"travelling, a pass a second", "1", "1"},
+    };
     // Protection of the page, and whether the fields may be read back afterwards as they are.
     const struct { DWORD Protection; const char* Name; } cases[] = {
         {PAGE_READONLY, "read-only"},
@@ -72,25 +77,35 @@ TEST_F(Environment, ViewpointFieldsThatCannotBeWrittenAreLeftAlone)
         {PAGE_READWRITE | PAGE_GUARD, "guard page"},
         {PAGE_EXECUTE_READ, "execute and read"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        HostSideWin32_FillViewpoint();
-        DWORD previous;
-        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, c.Protection, &previous));
-        const int lookups = TestHost_Lookups();
-        for (int i = 0; i < 20; ++i)
-            Tick(Main);
-        ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, PAGE_READWRITE, &previous));
-        EXPECT_EQ(lookups + 20 * 6, TestHost_Lookups()) << "the ticks went on";
-        EXPECT_TRUE(HostSideWin32_PageUntouched(false));
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Name);
+        SettingsKey_Delete();
+        SettingsKey_WriteText("FlyByTravelling", run.Travelling);
+        SettingsKey_WriteText("FlyByDuration", run.Duration);
+        Module = TestHost_Start();
+        ASSERT_NE(nullptr, Module);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            HostSideWin32_FillViewpoint();
+            DWORD previous;
+            ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, c.Protection, &previous));
+            const int lookups = TestHost_Lookups();
+            for (int i = 0; i < 20; ++i)
+                Tick(Main);
+            ASSERT_TRUE(VirtualProtect(VIEWPOINT_PAGE, PAGE_BYTES, PAGE_READWRITE, &previous));
+            EXPECT_EQ(lookups + 20 * 6, TestHost_Lookups()) << "the ticks went on";
+            EXPECT_TRUE(HostSideWin32_PageUntouched(false));
+        }
+        // Writable again: the next pass (at most one pass of 10 s on) is written.
+        for (int i = 0; i < 11; ++i) {
+            TestHostScript.Clock += 1000;
+            SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
+        }
+        EXPECT_FALSE(HostSideWin32_PageUntouched(false));
+        EXPECT_TRUE(HostSideWin32_PageUntouched(true));
+        FreeLibrary(Module);
+        Module = nullptr;
     }
-    // Writable again: the next pass (one pass of the default 10 s on) is written.
-    for (int i = 0; i < 11; ++i) {
-        TestHostScript.Clock += 1000;
-        SendMessageA(Main, HOSTSIDE_TICK_MESSAGE, 0, 0);
-    }
-    EXPECT_FALSE(HostSideWin32_PageUntouched(false));
-    EXPECT_TRUE(HostSideWin32_PageUntouched(true));
 }
 
 // ---- Panel services ---------------------------------------------------------------------------
