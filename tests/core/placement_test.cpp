@@ -303,8 +303,9 @@ TEST_F(Placement, EachPassSlidesSquareToItsOwnHeading)
         const GeoPoint anchor = FlyBy.PassAnchor;
         Aircraft.Position = North(anchor, -20);  // 20 m from the anchor: 30 m to the right
         FlyBy_UpdateTravelling();
+        // 30 m to the right of heading h: east 30 cos h, north -30 sin h; 2000 ft is 609.6 m.
         const double right = heading * RADIANS_PER_DEGREE;
-        const GeoPoint expected = Offset(anchor, 30.0 * std::cos(right), -30.0 * std::sin(right), anchor.Altitude);
-        ExpectSameViewpoint(WordsOf(expected), Fixture_Viewpoint());
+        ExpectViewpointAt(TangentPoint(anchor, 30.0 * std::cos(right), -30.0 * std::sin(right), anchor.Altitude), 609,
+                          Fixture_Viewpoint());
     }
 }
