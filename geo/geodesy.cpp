@@ -85,12 +85,12 @@ static double Cosine(double angle)
 
 #endif
 
-static const double EarthRadius = 6367310.0;       // metres, sphere of the offset conversion
+static const double EARTH_RADIUS = 6367310.0;  // metres, sphere of the offset conversion
 // Deliberately 180 / 3.1415926535, not 180 / pi: distances are measured on this figure.
-static const double DegreesPerRadian = 57.29577951471995;
-static const double NauticalMilesPerDegree = 60.0;  // of arc
-static const double MetresPerNauticalMile = 1852.0;
-static const double FullCircle = 360.0;             // degrees
+static const double DEGREES_PER_RADIAN = 57.29577951471995;
+static const double NAUTICAL_MILES_PER_DEGREE = 60.0;  // of arc
+static const double METRES_PER_NAUTICAL_MILE = 1852.0;
+static const double FULL_CIRCLE_DEGREES = 360.0;
 
 // The angle extractions compare differences with 0 exactly; one that is not a number counts
 // as 0, which `v == 0.0` alone would not give.
@@ -177,7 +177,7 @@ void Geo_MoveTurns(GeoBaseTurns* turns, const GeoPoint* base)
 void Geo_OffsetByTurns(const GeoBaseTurns* turns, const LocalOffset* offset, GeoPoint* out)
 {
     const LocalOffset centre = {0.0, 0.0, 0.0};
-    LocalOffset w = {offset->X, EarthRadius, offset->Z};
+    LocalOffset w = {offset->X, EARTH_RADIUS, offset->Z};
     Geo_TurnX(&w, &turns->Down);
     Geo_TurnX(&w, &turns->Latitude);
     Geo_TurnY(&w, &turns->Longitude);
@@ -248,9 +248,9 @@ static double ArcMetres(const Arc* arc)
 {
     if (arc->Sigma == PI)
         return 0.0;
-    double metres = AsDouble(std::fabs(arc->Sigma) * DegreesPerRadian);
-    metres = AsDouble(metres * NauticalMilesPerDegree);
-    return AsDouble(metres * MetresPerNauticalMile);
+    double metres = AsDouble(std::fabs(arc->Sigma) * DEGREES_PER_RADIAN);
+    metres = AsDouble(metres * NAUTICAL_MILES_PER_DEGREE);
+    return AsDouble(metres * METRES_PER_NAUTICAL_MILE);
 }
 
 void Geo_DistanceByTurns(const GeoBaseTurns* fromTurns, const GeoPoint* from, const GeoPoint* to, double* distance)
@@ -286,8 +286,8 @@ void Geo_DistanceBearing(const GeoPoint* from, const GeoPoint* to, double* dista
         cosCourse = 1.0;
     else if (cosCourse < -1.0)
         cosCourse = -1.0;
-    double course = AsDouble(AsDouble(std::acos(cosCourse)) * DegreesPerRadian);
+    double course = AsDouble(AsDouble(std::acos(cosCourse)) * DEGREES_PER_RADIAN);
     if (arc.LongitudeDifference < 0.0)
-        course = AsDouble(FullCircle - course);
+        course = AsDouble(FULL_CIRCLE_DEGREES - course);
     *bearing = course;
 }
