@@ -50,15 +50,15 @@ void Camera_SetHostDestinations(void)
 typedef long double Unrounded;  // an x87 register's value as it stands
 
 // value rounded to a whole number in the current rounding (frndint).
-static long double Rounded(long double value)
+static Unrounded Rounded(Unrounded value)
 {
-    long double whole;
+    Unrounded whole;
     __asm__("frndint" : "=t"(whole) : "0"(value));
     return whole;
 }
 
 // A whole number within the 64-bit range as that integer, exactly (fistp).
-static int64_t Whole(long double whole)
+static int64_t Whole(Unrounded whole)
 {
     int64_t integer;
     __asm__("fistpll %0" : "=m"(integer) : "t"(whole) : "st");
@@ -67,9 +67,9 @@ static int64_t Whole(long double whole)
 
 // trunc(value) for every finite value: the nearest whole number in whatever rounding, moved one
 // toward zero where it lies beyond the value. Beyond 2^52 every double is whole already.
-static long double Truncated(long double value)
+static Unrounded Truncated(Unrounded value)
 {
-    const long double whole = Rounded(value);
+    const Unrounded whole = Rounded(value);
     if (value >= 0.0L ? whole > value : whole < value)
         return value >= 0.0L ? whole - 1.0L : whole + 1.0L;
     return whole;

@@ -294,20 +294,8 @@ static void FindGaps(IgcTrack* track)
 bool Igc_Parse(const std::string& text, const std::string& source, IgcTrack* track, std::string* error)
 {
     *track = IgcTrack();
-    if (text.empty()) {
-        *error = source + ": the file is empty";
+    if (!Words_ReadableText(source, text, error))
         return false;
-    }
-    std::string encoding;
-    if (Words_OtherEncoding(text, &encoding)) {
-        *error = source + ": " + encoding + " text; save it as UTF-8 (or ASCII)";
-        return false;
-    }
-    int line = 0;
-    if (Words_NotText(text, &line)) {
-        *error = At(source, line, WORDS_NOT_TEXT);
-        return false;
-    }
     std::vector<IgcFix> read;
     int lines = 0;
     if (!ReadFixes(text, source, &read, track, &lines, error))

@@ -219,20 +219,8 @@ bool Scenario_Parse(const std::string& text, const std::string& source, Scenario
     scenario->SpanMetres = SCENERY_DEFAULT_SPAN_METRES;
     scenario->Name = source;
     scenario->Source = source;
-    if (text.empty()) {
-        *error = source + ": the file is empty";
+    if (!Words_ReadableText(source, text, error))
         return false;
-    }
-    std::string encoding;
-    if (Words_OtherEncoding(text, &encoding)) {
-        *error = source + ": " + encoding + " text; save it as UTF-8 (or ASCII)";
-        return false;
-    }
-    int binary = 0;
-    if (Words_NotText(text, &binary)) {
-        *error = source + ":" + std::to_string(binary) + ": " + WORDS_NOT_TEXT;
-        return false;
-    }
     Progress progress = {0, 0.0};
     Line line{{}, 0};
     const char* const last = text.data() + text.size();

@@ -9,7 +9,8 @@
 
 static const size_t MAX_SHOWN_BYTES = 24;  // of a word quoted in a message
 
-bool Words_NotText(const std::string& text, int* line)
+// Whether `text` holds a zero byte, and on which line (*line, from 1).
+static bool HoldsZeroByte(const std::string& text, int* line)
 {
     *line = 1;
     for (const char c : text) {
@@ -21,7 +22,8 @@ bool Words_NotText(const std::string& text, int* line)
     return false;
 }
 
-bool Words_OtherEncoding(const std::string& text, std::string* name)
+// Whether `text` is in an encoding the readers do not read, and which (*name).
+static bool OtherEncoding(const std::string& text, std::string* name)
 {
     static const struct { const char* Mark; size_t Bytes; const char* Name; } MARKS[] = {
         {"\xFF\xFE\0\0", 4, "UTF-32 (little-endian)"}, {"\0\0\xFE\xFF", 4, "UTF-32 (big-endian)"},
@@ -41,6 +43,26 @@ bool Words_OtherEncoding(const std::string& text, std::string* name)
         return true;
     }
     return false;
+}
+
+bool Words_ReadableText(const std::string& source, const std::string& text, std::string* error)
+{
+    if (text.empty()) {
+        *error = source + ": the file is empty";
+        return false;
+    }
+    std::string encoding;
+    if (OtherEncoding(text, &encoding)) {  // before the zero bytes, which UTF-16 and UTF-32 hold
+        *error = source + ": " + encoding + " text; save it as UTF-8 (or ASCII)";
+        return false;
+    }
+    int line = 0;
+    if (HoldsZeroByte(text, &line)) {
+        *error = source + ":" + std::to_string(line) +
+                 ": not a text file (it holds a zero byte, as programs, libraries and archives do)";
+        return false;
+    }
+    return true;
 }
 
 static bool IsDigit(char c)

@@ -5,20 +5,14 @@
 
 #include <string>
 
-// Whether `text` is in an encoding the readers do not read, and which (*name): UTF-16 or
-// UTF-32 by its byte order mark, or UTF-16 without one, where every other byte of ASCII text
-// is zero.
-bool Words_OtherEncoding(const std::string& text, std::string* name);
-
-// What a message says of a file that Words_NotText finds: no advice on its line ends or
-// encoding, which would not help.
-static const char WORDS_NOT_TEXT[] = "not a text file (it holds a zero byte, as programs, libraries and archives do)";
-
-// Whether `text` (after the check for UTF-16 and UTF-32, which hold zero bytes) holds a byte
-// no text file holds: a zero byte. A ZIP archive, a program or a library has one within its
-// first eight bytes; other control characters are text's, shown escaped in messages. True,
-// with *line the line of the first zero byte (from 1), when it does.
-bool Words_NotText(const std::string& text, int* line);
+// Whether the readers can take `text`, the contents of the file named `source`, as text at
+// all. Not when it is empty; not in UTF-16 or UTF-32 (by a byte order mark, or UTF-16 without
+// one, where every other byte of ASCII text is zero); not when it holds a byte no text file
+// holds, a zero byte (a ZIP archive, a program or a library has one within its first eight
+// bytes; other control characters are text's, shown escaped in messages). Otherwise false, with
+// *error the one line that says why, naming the file (and the line of the zero byte), and no
+// advice on line ends or encodings where the file is no text at all.
+bool Words_ReadableText(const std::string& source, const std::string& text, std::string* error);
 
 // A finite decimal number, the whole word and nothing else: [+-] digits [. digits] [e [+-]
 // digits]. Hexadecimal, "inf" and "nan", spaces and a zero byte inside the word are refused;
