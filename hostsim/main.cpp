@@ -205,8 +205,9 @@ int main(void)
     // The pass duration the module is given: what the host writes, or what the registry holds
     // for a preview that writes nothing.
     const bool writesSettings = !PREVIEW || options.WriteSettings;
+    const std::vector<ScenarioSetting> given = Settings_Given(flight.Script, options.Sets);
     double passSeconds = 0.0;
-    for (const ScenarioSetting& s : Settings_Given(flight.Script, options.Sets))
+    for (const ScenarioSetting& s : given)
         if (s.Name == HOSTSIDE_SETTING_DURATION)
             passSeconds = static_cast<double>(writesSettings ? s.Value : Sim_ReadSetting(HOSTSIDE_SETTING_DURATION, s.Value));
     // Checked before anything is written: the frames' limit counts the passes the module is given.
@@ -236,7 +237,7 @@ int main(void)
     // All six, the defaults for those neither the scenario nor the command line names: the
     // registry may hold what an earlier run left there. The preview leaves the registry to the
     // module, as the simulator does, unless told to write them.
-    if (writesSettings && !WriteSettings(Settings_Given(flight.Script, options.Sets), &error))
+    if (writesSettings && !WriteSettings(given, &error))
         return Fail(1, error);
     std::vector<HMODULE> modules = previewModule ? LoadPreviewModule(folder, &error)
                                                  : Sim_LoadModules(options.ModulesFolder, true, options.Headless, &error);

@@ -153,12 +153,19 @@ std::string Files_Partial(const std::string& path)
     return path + PARTIAL_SUFFIX;
 }
 
+// The C library's error number for the system's last error, where it says the same: access
+// denied is EACCES; none known otherwise.
+static int LastErrorNumber(void)
+{
+    return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0;
+}
+
 bool Files_Clear(const std::string& path)
 {
     if (!Files_IsFile(path) || DeleteFileW(Utf8_ToWide(path).c_str()))
         return true;
     Files_Print(stderr, "hostsim: cannot remove %s, left by an earlier run: %s\n", path.c_str(),
-                Files_WhyNotWritten(path, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0).c_str());
+                Files_WhyNotWritten(path, LastErrorNumber()).c_str());
     return false;
 }
 
@@ -176,9 +183,14 @@ bool Files_ClearFrames(const std::string& folder)
     return cleared;
 }
 
-static void ReportNotWritten(FilesWritten* outputs, const std::string& path, int error)
+void Files_ReportNotWritten(const std::string& path, int error)
 {
     Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
+}
+
+static void ReportNotWritten(FilesWritten* outputs, const std::string& path, int error)
+{
+    Files_ReportNotWritten(path, error);
     outputs->Failed = true;
 }
 
@@ -187,7 +199,7 @@ static bool Rename(FilesWritten* outputs, const std::string& from, const std::st
 {
     if (MoveFileExW(Utf8_ToWide(from).c_str(), Utf8_ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
-    ReportNotWritten(outputs, to, GetLastError() == ERROR_ACCESS_DENIED ? EACCES : 0);
+    ReportNotWritten(outputs, to, LastErrorNumber());
     return false;
 }
 

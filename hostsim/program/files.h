@@ -31,6 +31,10 @@ bool Files_MakeFolder(const std::string& path, std::string* reason);
 // library's error number of the failure (`error`, 0 for none known).
 std::string Files_WhyNotWritten(const std::string& path, int error);
 
+// Says on stderr, in one line, that the file at `path` could not be written and why
+// (Files_WhyNotWritten of `error`).
+void Files_ReportNotWritten(const std::string& path, int error);
+
 // Whether a write that failed with the C library's error number `error` (0 for none known)
 // failed because the disk is full: by that number, or the system's last error.
 bool Files_DiskFull(int error);

@@ -158,7 +158,7 @@ static void OnTick(const TraceRow& row)
         Run.DiskFull = path;
         Run.FramesFailed = true;
     } else {
-        Files_Print(stderr, "hostsim: cannot write %s: %s\n", path.c_str(), Files_WhyNotWritten(path, error).c_str());
+        Files_ReportNotWritten(path, error);
         Run.FramesFailed = true;  // one line for the lot; the run fails below
     }
     // The options were checked against the limit before the run; should the passes have come
@@ -205,8 +205,7 @@ int Headless_Run(HWND window, const Options& options, double seconds)
     errno = 0;
     FILE* trace = Files_Open(Files_Partial(base + ".csv"), "w");
     if (trace == nullptr) {
-        const int error = errno;
-        Files_Print(stderr, "hostsim: cannot write %s.csv: %s\n", base.c_str(), Files_WhyNotWritten(base + ".csv", error).c_str());
+        Files_ReportNotWritten(base + ".csv", errno);
         return 1;
     }
     Trace_WriteHeader(trace);

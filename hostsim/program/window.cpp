@@ -234,12 +234,13 @@ static std::string StatusText(HWND window)
 // The Aircraft drop-down says what moves the aircraft: the scenario's legs or a log's fixes.
 static void ShowFlightKind(HWND window)
 {
+    static int shownKind = -1;  // the kind the menu names; none before the first paint
+    if (Session.Flight.Kind == shownKind)
+        return;
+    shownKind = Session.Flight.Kind;
     const char* const text = Session.Flight.Kind == FLIGHT_RECORDED ? "Flown through the recorded log's fixes"
                                                                     : "Scripted by the scenario";
-    char shown[64] = "";
-    GetMenuStringA(GetMenu(window), ID_AIRCRAFT_KIND, shown, sizeof shown, MF_BYCOMMAND);
-    if (std::string(shown) != text)
-        ModifyMenuA(GetMenu(window), ID_AIRCRAFT_KIND, MF_BYCOMMAND | MF_STRING | MF_GRAYED, ID_AIRCRAFT_KIND, text);
+    ModifyMenuA(GetMenu(window), ID_AIRCRAFT_KIND, MF_BYCOMMAND | MF_STRING | MF_GRAYED, ID_AIRCRAFT_KIND, text);
 }
 
 // The slider at the aircraft's point of the flight, over the whole flight, unless it is held.
