@@ -26,6 +26,7 @@
 #include "hostsim/record/passes.h"
 #include "hostsim/record/trace.h"
 #include "tests/hostsim/planted_log.h"
+#include "tests/settings/settings_key.h"
 
 static const double TICK_SECONDS = 0.055;  // the host's tick
 
@@ -606,30 +607,6 @@ TEST(HostRunOutputs, AllWrittenUnderANameOutsideAscii)
     DeleteFileW(Utf8_ToWide(path).c_str());
 }
 
-static std::string RegistryText(const char* name)
-{
-    char text[64] = "<absent>";
-    DWORD bytes = sizeof text - 1;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, HOSTSIDE_SETTINGS_KEY, 0,
-                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
-        if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes) != ERROR_SUCCESS)
-            std::snprintf(text, sizeof text, "<absent>");
-        RegCloseKey(key);
-    }
-    return text;
-}
-
-static void WriteRegistryText(const char* name, const char* text)
-{
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, HOSTSIDE_SETTINGS_KEY,
-                                             0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                            static_cast<DWORD>(std::strlen(text) + 1)));
-    RegCloseKey(key);
-}
-
 // A scenario that names no setting flies with the module's defaults, whatever an earlier run
 // left in the registry (here what climb-descent's leaves, and more): the module saves at unload
 // what it was given, and the summary's header says the same.
@@ -640,14 +617,14 @@ TEST(HostRunSettings, UnnamedOnesAreTheDefaultsNotWhatTheRegistryHeld)
         {"FlyByMinDistance", "100", "50"},  {"FlyByCameraPlacement", "1", "0"}, {"FlyByTravelling", "1", "0"},
     };
     for (const auto& s : settings)
-        WriteRegistryText(s.Name, s.Left);
+        SettingsKey_WriteText(s.Name, s.Left);
     const std::string out = TempFolder("no-settings");
     const std::string path = out + ".txt";
     std::ofstream(path) << "start 46.5 6.6 720 270\nleg 25 speed 90\n";
     const std::string log = out + ".log";
     ASSERT_EQ(0, RunHost("--headless --frames-for 0 --out \"" + out + "\" \"" + path + "\"", log)) << ReadFile(log);
     for (const auto& s : settings)
-        EXPECT_EQ(s.Default, RegistryText(s.Name)) << s.Name;
+        EXPECT_EQ(s.Default, SettingsKey_Saved(s.Name)) << s.Name;
     EXPECT_EQ("tailwisp-hostsim-no-settings: Active 1 (on), Duration 10 s, RelAltitude 0 ft (+0.0 m), MinDistance 50 m, "
               "CameraPlacement 0 (right), Travelling 0 (off)",
               LineStarting(ReadFile(out + "/tailwisp-hostsim-no-settings-summary.txt"), "tailwisp-hostsim-no-settings:"));
@@ -672,7 +649,7 @@ TEST(HostRunInteractive, MenuCommandReachesTheModule)
     const std::string scenario = std::string(TAILWISP_SCENARIOS) + "/circuit.txt";
     ASSERT_EQ(0, RunHost("--set FlyByActive=1 --choose toggle --after 1 --quit-after 2.5 \"" + scenario + "\"", log))
         << ReadFile(log);
-    EXPECT_EQ("0", RegistryText("FlyByActive"));
+    EXPECT_EQ("0", SettingsKey_Saved("FlyByActive"));
 }
 
 // Creates each folder of `path` ('/' between them) that is missing.
