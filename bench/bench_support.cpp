@@ -2,7 +2,9 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "bench/spread.h"
 #include "hostsim/host/import_patch.h"
 
 static double Frequency(void)
@@ -22,8 +24,7 @@ double Bench_Now(void)
 
 double Bench_Median(std::vector<double> values)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Spread_Of(std::move(values)).Median;
 }
 
 std::string Bench_WindowsPath(const char* unixPath)
