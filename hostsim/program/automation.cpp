@@ -17,13 +17,13 @@ static const struct {
     const char* ItemText;
 } MODULE_ITEMS[] = {{"toggle", "Activate Fly-by"}, {"configure", "Configure..."}, {"about", "About..."}};
 static const UINT_PTR TIMER_SCRIPT = 2;  // beside the window's own tick timer
+static const UINT_PTR TIMER_QUIT = 3;
 
-// The script, written once by Automation_Start; read by the script timer on the
-// user-interface thread and by the quitting thread.
+// The script, written once by Automation_Start; read by the script's timers.
 static Options Script;
 
-// A wait in whole milliseconds for the timer and Sleep, which take at most 2^31 - 1 (24.8
-// days): longer waits are that long.
+// A wait in whole milliseconds for a timer, which takes at most 2^31 - 1 (24.8 days): longer
+// waits are that long.
 static DWORD Milliseconds(double seconds)
 {
     const double most = USER_TIMER_MAXIMUM;
@@ -64,14 +64,17 @@ static void CALLBACK OnScriptTimer(HWND window, UINT, UINT_PTR, DWORD)
     }
 }
 
-// --quit-after: the end of a scripted run, whatever dialog or menu is open.
-static DWORD WINAPI QuitLater(LPVOID parameter)
+// --quit-after: the end of a scripted run, whatever dialog or menu is open (their modal loops
+// dispatch the window's timers too). The process ends from the window's thread, its only one:
+// Wine, ending a thread that is still running while it ends the process, now and then faults
+// or kills the process, so no other thread may be left to end.
+static void CALLBACK OnQuitTimer(HWND window, UINT, UINT_PTR, DWORD)
 {
-    Sleep(Milliseconds(Script.QuitAfter));
+    KillTimer(window, TIMER_QUIT);
     int status = 0;
     if (!Script.Screenshot.empty()) {
         Image screen;
-        if (!Capture_Window(static_cast<HWND>(parameter), &screen) || !Image_WritePpm(screen, Files_InCodePage(Script.Screenshot))) {
+        if (!Capture_Window(window, &screen) || !Image_WritePpm(screen, Files_InCodePage(Script.Screenshot))) {
             Files_Print(stderr, "hostsim: cannot save the screenshot %s\n", Script.Screenshot.c_str());
             status = 1;
         }
@@ -87,5 +90,5 @@ void Automation_Start(HWND window, const Options& options)
     if (!Script.Choose.empty() || Script.OpenMenu || Script.GoTo >= 0.0)
         SetTimer(window, TIMER_SCRIPT, Milliseconds(Script.After), OnScriptTimer);
     if (Script.QuitAfter > 0.0)
-        CloseHandle(CreateThread(nullptr, 0, QuitLater, window, 0, nullptr));
+        SetTimer(window, TIMER_QUIT, Milliseconds(Script.QuitAfter), OnQuitTimer);
 }
