@@ -2,35 +2,19 @@
 // while it ends the process, now and then faults, failing a run whose every case passed.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <tlhelp32.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "tests/win32/threads.h"
 
 static const int EXIT_THREADS_LEFT = 3;  // the program's exit status when it did not end alone
-
-static int ThreadsOfThisProcess()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int threads = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID == GetCurrentProcessId())
-            ++threads;
-    }
-    CloseHandle(snapshot);
-    return threads;
-}
 
 // Run by exit, once main has returned: what is running then is running while the process ends.
 static void EndAlone()
 {
-    const int threads = ThreadsOfThisProcess();
+    std::vector<DWORD> ids;
+    const int threads = TestThreads_List(&ids) ? static_cast<int>(ids.size()) : -1;
     if (threads != 1) {
         std::fprintf(stderr, "%d threads running at exit; only the main thread should be\n", threads);
         std::fflush(stderr);

@@ -10,9 +10,10 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cstdio>
+#include <vector>
+
+#include "tests/win32/threads.h"
 
 // How long the main thread waits for the others to end, in milliseconds: a waiting thread ends
 // within milliseconds of the thread it waits for; a test's thread left running never does.
@@ -38,26 +39,21 @@ static DWORD WINAPI RunTests(void* parameter)
 // those still running when it gives up, or -1 if the threads cannot be listed.
 static int WaitForOtherThreads()
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    std::vector<DWORD> threads;
+    if (!TestThreads_List(&threads))
         return -1;
     const DWORD start = GetTickCount();
     int running = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId())
-            continue;
-        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, entry.th32ThreadID);
+    for (DWORD id : threads) {
+        HANDLE thread = id != GetCurrentThreadId() ? OpenThread(SYNCHRONIZE, FALSE, id) : nullptr;
         if (thread == nullptr)
-            continue;  // already gone
+            continue;  // the caller, or already gone
         const DWORD waited = GetTickCount() - start;
         const DWORD left = waited < OTHERS_PATIENCE_MS ? OTHERS_PATIENCE_MS - waited : 0;
         if (WaitForSingleObject(thread, left) != WAIT_OBJECT_0)
             ++running;
         CloseHandle(thread);
     }
-    CloseHandle(snapshot);
     return running;
 }
 
